@@ -1,0 +1,258 @@
+#include "app/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace lesson {
+
+namespace {
+
+// Far enough outside the area that clipping there changes nothing visible,
+// small enough that the integer arithmetic below cannot overflow.
+constexpr double kClipMargin = 64.0;
+
+bool Finite(double a, double b, double c, double d) {
+  return std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d);
+}
+
+// Liang-Barsky: clips the segment to the area grown by `margin`; false when
+// nothing of it is left.
+bool ClipSegment(double& x0, double& y0, double& x1, double& y1, double margin) {
+  const double xmin = -margin, ymin = -margin;
+  const double xmax = Raster::kWidth - 1 + margin, ymax = Raster::kHeight - 1 + margin;
+  double t0 = 0.0, t1 = 1.0;
+  const double dx = x1 - x0, dy = y1 - y0;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {x0 - xmin, xmax - x0, y0 - ymin, ymax - y0};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0.0) {
+      if (q[i] < 0.0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0.0) {
+      if (t > t1) return false;
+      t0 = std::max(t0, t);
+    } else {
+      if (t < t0) return false;
+      t1 = std::min(t1, t);
+    }
+  }
+  const double nx0 = x0 + t0 * dx, ny0 = y0 + t0 * dy;
+  const double nx1 = x0 + t1 * dx, ny1 = y0 + t1 * dy;
+  x0 = nx0;
+  y0 = ny0;
+  x1 = nx1;
+  y1 = ny1;
+  return true;
+}
+
+long RoundPixel(double v) { return std::lround(v); }
+
+}  // namespace
+
+void Canvas::Plot(long x, long y, std::uint8_t colour) {
+  if (x < 0 || y < 0 || x >= Raster::kWidth || y >= Raster::kHeight) return;
+  raster.FillSpan(static_cast<int>(y), static_cast<int>(x), static_cast<int>(x), colour);
+}
+
+void Canvas::ThinLine(long x0, long y0, long x1, long y1, std::uint8_t colour) {
+  // Always walk from the same end, so a segment drawn again in another colour
+  // (the mark outlines are drawn black, then white) covers the same pixels.
+  if (y1 < y0 || (y1 == y0 && x1 < x0)) {
+    std::swap(x0, x1);
+    std::swap(y0, y1);
+  }
+  const long dx = std::labs(x1 - x0), dy = -std::labs(y1 - y0);
+  const long sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+  long err = dx + dy;
+  for (;;) {
+    Plot(x0, y0, colour);
+    if (x0 == x1 && y0 == y1) break;
+    const long e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x0 += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y0 += sy;
+    }
+  }
+}
+
+void Canvas::WideLine(double x0, double y0, double x1, double y1, std::uint8_t colour) {
+  // Pixel (i, j) is painted when its sample point (i + o, j + o) lies within
+  // r of the segment. The half-pixel offset for even widths makes a horizontal
+  // or vertical stroke exactly `width` pixels across.
+  const double r = penWidth_ / 2.0 + 1e-9;
+  const double o = (penWidth_ % 2 == 0) ? 0.5 : 0.0;
+  const double dx = x1 - x0, dy = y1 - y0;
+  const double len2 = dx * dx + dy * dy;
+  const double len = std::sqrt(len2);
+  const int rowFirst = std::max(0, static_cast<int>(std::floor(std::min(y0, y1) - r - o)));
+  const int rowLast = std::min(Raster::kHeight - 1, static_cast<int>(std::ceil(std::max(y0, y1) + r - o)));
+  for (int j = rowFirst; j <= rowLast; ++j) {
+    const double Y = j + o;
+    double left = HUGE_VAL, right = -HUGE_VAL;
+    auto unite = [&](double l, double rr) {
+      if (l > rr) return;
+      left = std::min(left, l);
+      right = std::max(right, rr);
+    };
+    for (const auto& [px, py] : {std::pair{x0, y0}, std::pair{x1, y1}}) {
+      const double h = Y - py;
+      if (std::fabs(h) <= r) {
+        const double s = std::sqrt(std::max(0.0, r * r - h * h));
+        unite(px - s, px + s);
+      }
+    }
+    if (len2 > 0.0) {
+      // The band of points whose projection falls on the segment, within r of it.
+      double bandL = -HUGE_VAL, bandR = HUGE_VAL;
+      const double h = Y - y0;
+      if (dy != 0.0) {
+        double a = x0 + (dx * h - r * len) / dy, b = x0 + (dx * h + r * len) / dy;
+        if (a > b) std::swap(a, b);
+        bandL = std::max(bandL, a);
+        bandR = std::min(bandR, b);
+      } else if (std::fabs(dx * h) > r * len) {
+        bandL = HUGE_VAL;
+      }
+      if (dx != 0.0) {
+        double a = x0 - dy * h / dx, b = x0 + (len2 - dy * h) / dx;
+        if (a > b) std::swap(a, b);
+        bandL = std::max(bandL, a);
+        bandR = std::min(bandR, b);
+      } else if (dy * h < 0.0 || dy * h > len2) {
+        bandL = HUGE_VAL;
+      }
+      unite(bandL, bandR);
+    }
+    if (left > right) continue;
+    const double first = std::ceil(left - o), last = std::floor(right - o);
+    if (last < 0.0 || first > Raster::kWidth - 1) continue;
+    raster.FillSpan(j, static_cast<int>(std::max(first, 0.0)),
+                    static_cast<int>(std::min(last, Raster::kWidth - 1.0)), colour);
+  }
+}
+
+void Canvas::Segment(double x1, double y1, double x2, double y2, int colour) {
+  if (!Finite(x1, y1, x2, y2)) return;
+  const double margin = kClipMargin + penWidth_;
+  if (!ClipSegment(x1, y1, x2, y2, margin)) return;
+  const auto c = static_cast<std::uint8_t>(colour);
+  const double rx1 = RoundPixel(x1), ry1 = RoundPixel(y1), rx2 = RoundPixel(x2), ry2 = RoundPixel(y2);
+  if (penWidth_ <= 1) {
+    ThinLine(static_cast<long>(rx1), static_cast<long>(ry1), static_cast<long>(rx2), static_cast<long>(ry2), c);
+  } else {
+    WideLine(rx1, ry1, rx2, ry2, c);
+  }
+}
+
+void Canvas::Circle(double cx, double cy, double radius, int colour) {
+  if (!Finite(cx, cy, radius, 0.0)) return;
+  const double limit = 1e6;
+  if (std::fabs(cx) > limit || std::fabs(cy) > limit || std::fabs(radius) > limit) return;
+  const long x0 = RoundPixel(cx), y0 = RoundPixel(cy);
+  const long r = std::labs(RoundPixel(radius));
+  const auto c = static_cast<std::uint8_t>(colour);
+
+  if (fillSolid_ && r > 0) {
+    const auto fill = static_cast<std::uint8_t>(fillColor_);
+    for (long dy = -r; dy <= r; ++dy) {
+      const long half = static_cast<long>(std::floor(std::sqrt(static_cast<double>(r * r - dy * dy))));
+      if (y0 + dy < 0 || y0 + dy >= Raster::kHeight) continue;
+      raster.FillSpan(static_cast<int>(y0 + dy), static_cast<int>(std::clamp<long>(x0 - half, -1, Raster::kWidth)),
+                      static_cast<int>(std::clamp<long>(x0 + half, -1, Raster::kWidth)), fill);
+    }
+  }
+
+  if (penWidth_ <= 1) {
+    // Midpoint circle: a closed chain, each pixel touching the next.
+    long x = r, y = 0, err = 1 - r;
+    while (x >= y) {
+      const long pts[8][2] = {{x, y}, {y, x}, {-y, x}, {-x, y}, {-x, -y}, {-y, -x}, {y, -x}, {x, -y}};
+      for (const auto& p : pts) Plot(x0 + p[0], y0 + p[1], c);
+      ++y;
+      if (err < 0) {
+        err += 2 * y + 1;
+      } else {
+        --x;
+        err += 2 * (y - x) + 1;
+      }
+    }
+    return;
+  }
+  // Wide outline: the ring of pixels within width / 2 of the circle.
+  const double half = penWidth_ / 2.0 + 1e-9;
+  const double o = (penWidth_ % 2 == 0) ? 0.5 : 0.0;
+  const double outer = r + half, inner = std::max(0.0, r - half);
+  for (long j = static_cast<long>(std::floor(y0 - outer - o)); j <= static_cast<long>(std::ceil(y0 + outer - o)); ++j) {
+    if (j < 0 || j >= Raster::kHeight) continue;
+    const double h = j + o - y0;
+    if (std::fabs(h) > outer) continue;
+    const double so = std::sqrt(outer * outer - h * h);
+    const double si = std::fabs(h) < inner ? std::sqrt(inner * inner - h * h) : -1.0;
+    auto span = [&](double l, double rr) {
+      const double first = std::ceil(l - o), last = std::floor(rr - o);
+      if (first > last || last < 0 || first > Raster::kWidth - 1) return;
+      raster.FillSpan(static_cast<int>(j), static_cast<int>(std::max(first, 0.0)),
+                      static_cast<int>(std::min(last, Raster::kWidth - 1.0)), c);
+    };
+    if (si < 0) {
+      span(x0 - so, x0 + so);
+    } else {
+      span(x0 - so, x0 - si);
+      span(x0 + si, x0 + so);
+    }
+  }
+}
+
+void Canvas::FloodFill(int seedX, int seedY, int border) {
+  if (!fillSolid_ || !Raster::Contains(seedX, seedY)) return;
+  const auto b = static_cast<std::uint8_t>(border);
+  if (raster.At(seedX, seedY) == b) return;
+
+  if (stamps_.empty()) stamps_.assign(static_cast<std::size_t>(Raster::kWidth) * Raster::kHeight, 0);
+  if (++stamp_ == 0) {
+    std::fill(stamps_.begin(), stamps_.end(), std::uint16_t{0});
+    stamp_ = 1;
+  }
+  auto open = [&](int x, int y) {
+    return raster.At(x, y) != b && stamps_[static_cast<std::size_t>(y) * Raster::kWidth + x] != stamp_;
+  };
+
+  // First find the region's spans, then paint them, so the scan reads the
+  // raster as it was whatever the fill colour.
+  spans_.clear();
+  pending_.clear();
+  pending_.push_back({seedY, seedX, seedX});
+  while (!pending_.empty()) {
+    const Span s = pending_.back();
+    pending_.pop_back();
+    int x = s.x0;
+    const int y = s.y;
+    if (!open(x, y)) continue;
+    int l = x, r = x;
+    while (l > 0 && open(l - 1, y)) --l;
+    while (r < Raster::kWidth - 1 && open(r + 1, y)) ++r;
+    std::uint16_t* row = stamps_.data() + static_cast<std::size_t>(y) * Raster::kWidth;
+    std::fill(row + l, row + r + 1, stamp_);
+    spans_.push_back({y, l, r});
+    for (const int ny : {y - 1, y + 1}) {
+      if (ny < 0 || ny >= Raster::kHeight) continue;
+      bool inRun = false;
+      for (int nx = l; nx <= r; ++nx) {
+        const bool o = open(nx, ny);
+        if (o && !inRun) pending_.push_back({ny, nx, nx});
+        inRun = o;
+      }
+    }
+  }
+  const auto fill = static_cast<std::uint8_t>(fillColor_);
+  for (const Span& s : spans_) raster.FillSpan(s.y, s.x0, s.x1, fill);
+}
+
+}  // namespace lesson

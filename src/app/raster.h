@@ -1,0 +1,68 @@
+// The canvas raster: 802 x 626 palette indices, the drawing area of `gamen`.
+//
+// Every write goes through FillSpan, which also records two things per 16 x 16
+// tile: which tiles differ from the base (white, or the background picture),
+// so that Clear restores only those; and which tiles changed since the shell
+// last asked, so that it repaints only those.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace lesson {
+
+struct PixelRect {
+  int left = 0, top = 0, width = 0, height = 0;
+  bool Empty() const { return width <= 0 || height <= 0; }
+  friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+
+class Raster {
+ public:
+  static constexpr int kWidth = 802;
+  static constexpr int kHeight = 626;
+  static constexpr int kTile = 16;
+  static constexpr int kTilesX = (kWidth + kTile - 1) / kTile;   // 51: fits one uint64 per tile row
+  static constexpr int kTilesY = (kHeight + kTile - 1) / kTile;  // 40
+
+  Raster();
+
+  static bool Contains(int x, int y) { return x >= 0 && y >= 0 && x < kWidth && y < kHeight; }
+  // Colour index at (x, y); the caller keeps (x, y) inside the area.
+  std::uint8_t At(int x, int y) const { return pixels_[Index(x, y)]; }
+  const std::uint8_t* Row(int y) const { return pixels_.data() + Index(0, y); }
+  const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
+
+  // Paints pixels x0..x1 (both included) of row y, clipped to the area.
+  void FillSpan(int y, int x0, int x1, std::uint8_t colour);
+
+  // Every pixel becomes white, then the background picture (if any) is laid over it.
+  void Clear();
+  // The background picture becomes a copy of the raster as it is now.
+  void SetBackgroundFromRaster();
+  bool HasBackground() const { return hasBackground_; }
+  // What Clear restores a pixel to.
+  std::uint8_t BaseAt(int x, int y) const {
+    return hasBackground_ ? background_[Index(x, y)] : std::uint8_t{15};
+  }
+
+  // Rectangles (tile-aligned, clipped to the area) changed since the last call;
+  // the list is emptied by the call.
+  std::vector<PixelRect> TakeDamage();
+  // Marks the whole area as changed (the shell's first paint).
+  void DamageAll();
+
+ private:
+  using TileRows = std::array<std::uint64_t, kTilesY>;
+  static std::size_t Index(int x, int y) { return static_cast<std::size_t>(y) * kWidth + x; }
+  static void MarkTiles(TileRows& rows, int y, int x0, int x1);
+
+  std::vector<std::uint8_t> pixels_;
+  std::vector<std::uint8_t> background_;
+  bool hasBackground_ = false;
+  TileRows differsFromBase_{};
+  TileRows damage_{};
+};
+
+}  // namespace lesson

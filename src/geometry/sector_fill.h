@@ -1,0 +1,21 @@
+// Filling one angle mark: the sector at vertex V turning counter-clockwise on
+// the screen from the side V->start to the side V->end, inside the circle of
+// radius 30 whose black outline, with the two sides, is already on the raster.
+#pragma once
+
+#include "app/canvas.h"
+#include "geometry/directions.h"
+
+namespace lesson {
+
+struct Sector {
+  Point vertex, start, end;  // as drawn: rounded to whole pixels by the raster
+};
+
+// Flood-fills the sector from `seed` (rounded half to even) when that pixel
+// lies strictly inside it. Otherwise the first pixel strictly inside along the
+// bisector `theta`, from 10 px out to 29 px, is used; with none, nothing is
+// painted. A seed beside a thin sector would otherwise fill the rest of the disc.
+void FillSector(Canvas& canvas, const Sector& sector, Point seed, double theta);
+
+}  // namespace lesson
