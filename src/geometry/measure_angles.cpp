@@ -53,7 +53,11 @@ int CaptionValue(const std::string& caption) {
 namespace {
 
 // One blank for the sign, then the digits: " 34".
-std::string MeasureText(long value) { return " " + std::to_string(value); }
+std::string MeasureText(long value) {
+  std::string text(1, ' ');
+  text += std::to_string(value);
+  return text;
+}
 
 }  // namespace
 
