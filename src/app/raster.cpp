@@ -48,6 +48,16 @@ void Raster::FillSpan(int y, int x0, int x1, std::uint8_t colour) {
 }
 
 void Raster::Clear() {
+  if (fullClear_) {
+    if (hasBackground_) {
+      pixels_ = background_;
+    } else {
+      std::fill(pixels_.begin(), pixels_.end(), kBackgroundColour);
+    }
+    for (int ty = 0; ty < kTilesY; ++ty) damage_[ty] |= differsFromBase_[ty];
+    differsFromBase_.fill(0);
+    return;
+  }
   for (int ty = 0; ty < kTilesY; ++ty) {
     const std::uint64_t bits = differsFromBase_[ty];
     if (bits == 0) continue;

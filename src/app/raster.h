@@ -39,6 +39,9 @@ class Raster {
 
   // Every pixel becomes white, then the background picture (if any) is laid over it.
   void Clear();
+  // The equality test's reference: Clear then restores every pixel, not only
+  // the tiles recorded as differing from the base.
+  void SetFullClear(bool full) { fullClear_ = full; }
   // The background picture becomes a copy of the raster as it is now.
   void SetBackgroundFromRaster();
   bool HasBackground() const { return hasBackground_; }
@@ -61,6 +64,7 @@ class Raster {
   std::vector<std::uint8_t> pixels_;
   std::vector<std::uint8_t> background_;
   bool hasBackground_ = false;
+  bool fullClear_ = false;
   TileRows differsFromBase_{};
   TileRows damage_{};
 };

@@ -1,0 +1,194 @@
+// How much one pointer event costs the core, against one copy of the whole
+// raster measured in the same run. Every case also hands the changed tiles to
+// a pretend shell (TakeDamage), as the window does after each event.
+//
+// At the end a table gives the median CPU time of each case and its ratio to
+// the median of the copy.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/form1.h"
+
+namespace {
+
+using lesson::Ctl;
+using lesson::Form1;
+using lesson::MouseButton;
+using lesson::Raster;
+
+constexpr const char* kBaseline = "BM_CopyWholeRaster";
+
+// The baseline: one pass over the canvas.
+void BM_CopyWholeRaster(benchmark::State& state) {
+  const std::size_t size = static_cast<std::size_t>(Raster::kWidth) * Raster::kHeight;
+  std::vector<std::uint8_t> from(size, 15), to(size, 0);
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), size);
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+}
+BENCHMARK(BM_CopyWholeRaster);
+
+// A left press on C, ready to drag it; "nonClear" as asked.
+void StartDragOfC(Form1& form, bool nonClear) {
+  form.Load();
+  if (nonClear) form.Click(Ctl::Check3);
+  form.MouseDown(MouseButton::Left, form.cx, form.cy);
+  form.gamen.raster.TakeDamage();
+}
+
+// One accepted step of C from the initial figure: alternate +1 / -1 px so
+// the figure stays where it starts.
+void DragOfC(benchmark::State& state, bool nonClear) {
+  Form1 form;
+  StartDragOfC(form, nonClear);
+  const double x0 = form.cx, y0 = form.cy;
+  bool out = false;
+  for (auto _ : state) {
+    out = !out;
+    form.MouseMove(out ? x0 + 1 : x0, y0);
+    auto damage = form.gamen.raster.TakeDamage();
+    benchmark::DoNotOptimize(damage.data());
+  }
+  if (form.cx != x0 && form.cx != x0 + 1) state.SkipWithError("a drag step was refused");
+}
+void BM_DragStepC(benchmark::State& state) { DragOfC(state, false); }
+void BM_DragStepC_NonClear(benchmark::State& state) { DragOfC(state, true); }
+BENCHMARK(BM_DragStepC);
+BENCHMARK(BM_DragStepC_NonClear);
+
+// A right press: clear and redraw the marks.
+void BM_RightPress(benchmark::State& state) {
+  Form1 form;
+  form.Load();
+  form.gamen.raster.TakeDamage();
+  for (auto _ : state) {
+    form.MouseDown(MouseButton::Right, 400, 300);
+    auto damage = form.gamen.raster.TakeDamage();
+    benchmark::DoNotOptimize(damage.data());
+  }
+}
+BENCHMARK(BM_RightPress);
+
+void BM_InitScreen(benchmark::State& state) {
+  Form1 form;
+  form.Load();
+  form.gamen.raster.TakeDamage();
+  for (auto _ : state) {
+    form.InitScreen();
+    auto damage = form.gamen.raster.TakeDamage();
+    benchmark::DoNotOptimize(damage.data());
+  }
+}
+BENCHMARK(BM_InitScreen);
+
+// One move of the thick red memo pen (6 px): a short diagonal segment, back
+// and forth, as a hand writes.
+void BM_MemoSegment6(benchmark::State& state) {
+  Form1 form;
+  form.Load();
+  form.Click(Ctl::Command3);
+  form.Click(lesson::Option1(4));
+  if (form.gamen.PenWidth() != 6) state.SkipWithError("the thick pen is not 6 px");
+  form.MouseDown(MouseButton::Left, 200, 250);
+  form.gamen.raster.TakeDamage();
+  bool out = false;
+  for (auto _ : state) {
+    out = !out;
+    form.MouseMove(out ? 205 : 200, out ? 254 : 250);
+    auto damage = form.gamen.raster.TakeDamage();
+    benchmark::DoNotOptimize(damage.data());
+  }
+}
+BENCHMARK(BM_MemoSegment6);
+
+// The parts of a drag step, to see where its time goes.
+void BM_Part_DrawAngleMarks(benchmark::State& state) {
+  Form1 form;
+  form.Load();
+  for (auto _ : state) form.DrawAngleMarks();
+  form.gamen.raster.TakeDamage();
+}
+BENCHMARK(BM_Part_DrawAngleMarks);
+
+void BM_Part_ClearAfterMarks(benchmark::State& state) {
+  Form1 form;
+  form.Load();
+  for (auto _ : state) {
+    state.PauseTiming();
+    form.DrawAngleMarks();
+    state.ResumeTiming();
+    form.gamen.Clear();
+  }
+}
+BENCHMARK(BM_Part_ClearAfterMarks);
+
+// Prints the usual console output, then one table: median CPU time per case
+// and its ratio to the median of the baseline.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+      const std::string name = run.run_name.function_name;
+      if (std::find(order_.begin(), order_.end(), name) == order_.end()) order_.push_back(name);
+      // Per iteration, in nanoseconds whatever the display unit.
+      samples_[name].push_back(run.cpu_accumulated_time * 1e9 / static_cast<double>(run.iterations));
+    }
+  }
+
+  void PrintRatios() const {
+    const auto base = samples_.find(kBaseline);
+    if (base == samples_.end()) {
+      std::printf("\nno baseline (%s) in this run: no ratios\n", kBaseline);
+      return;
+    }
+    const double baseline = Median(base->second);
+    std::printf("\nmedian CPU time per iteration, and ratio to one copy of the whole raster (%zu repetitions)\n",
+                base->second.size());
+    for (const std::string& name : order_) {
+      const double m = Median(samples_.at(name));
+      std::printf("ratio %-26s %10.2f us  %6.3f x copy\n", name.c_str(), m / 1000.0, m / baseline);
+    }
+  }
+
+ private:
+  static double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+  }
+
+  std::vector<std::string> order_;
+  std::map<std::string, std::vector<double>> samples_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Medians of several repetitions unless the caller says otherwise.
+  std::vector<char*> args(argv, argv + argc);
+  static char repetitions[] = "--benchmark_repetitions=9";
+  const bool given = std::any_of(args.begin(), args.end(), [](const char* a) {
+    return std::strncmp(a, "--benchmark_repetitions", 23) == 0;
+  });
+  if (!given) args.push_back(repetitions);
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatios();
+  benchmark::Shutdown();
+  return 0;
+}
