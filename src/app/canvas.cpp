@@ -54,7 +54,7 @@ long RoundPixel(double v) { return std::lround(v); }
 
 void Canvas::Plot(long x, long y, std::uint8_t colour) {
   if (x < 0 || y < 0 || x >= Raster::kWidth || y >= Raster::kHeight) return;
-  raster.FillSpan(static_cast<int>(y), static_cast<int>(x), static_cast<int>(x), colour);
+  raster.Plot(static_cast<int>(x), static_cast<int>(y), colour);
 }
 
 void Canvas::ThinLine(long x0, long y0, long x1, long y1, std::uint8_t colour) {
@@ -67,18 +67,32 @@ void Canvas::ThinLine(long x0, long y0, long x1, long y1, std::uint8_t colour) {
   const long dx = std::labs(x1 - x0), dy = -std::labs(y1 - y0);
   const long sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
   long err = dx + dy;
+  // Pixels that follow each other on one row go out as one span.
+  long runFirst = x0;
   for (;;) {
-    Plot(x0, y0, colour);
     if (x0 == x1 && y0 == y1) break;
     const long e2 = 2 * err;
+    const long x = x0;
     if (e2 >= dy) {
       err += dy;
       x0 += sx;
     }
     if (e2 <= dx) {
       err += dx;
+      PlotRun(runFirst, x, y0, colour);
       y0 += sy;
+      runFirst = x0;
     }
+  }
+  PlotRun(runFirst, x0, y0, colour);
+}
+
+void Canvas::PlotRun(long xa, long xb, long y, std::uint8_t colour) {
+  if (xa == xb) {
+    Plot(xa, y, colour);
+  } else if (y >= 0 && y < Raster::kHeight) {
+    raster.FillSpan(static_cast<int>(y), static_cast<int>(std::clamp<long>(xa, -1, Raster::kWidth)),
+                    static_cast<int>(std::clamp<long>(xb, -1, Raster::kWidth)), colour);
   }
 }
 

@@ -44,6 +44,8 @@ class Canvas {
   void ThinLine(long x0, long y0, long x1, long y1, std::uint8_t colour);
   void WideLine(double x0, double y0, double x1, double y1, std::uint8_t colour);
   void Plot(long x, long y, std::uint8_t colour);
+  // Pixels xa..xb (either order) of row y.
+  void PlotRun(long xa, long xb, long y, std::uint8_t colour);
 
   int penWidth_ = 1;
   bool fillSolid_ = false;

@@ -36,6 +36,15 @@ class Raster {
 
   // Paints pixels x0..x1 (both included) of row y, clipped to the area.
   void FillSpan(int y, int x0, int x1, std::uint8_t colour);
+  // One pixel, nothing outside the area: FillSpan of a single pixel, inline
+  // because thin lines and outlines paint pixel by pixel.
+  void Plot(int x, int y, std::uint8_t colour) {
+    if (!Contains(x, y)) return;
+    pixels_[Index(x, y)] = colour;
+    const std::uint64_t bit = std::uint64_t{1} << (x / kTile);
+    differsFromBase_[y / kTile] |= bit;
+    damage_[y / kTile] |= bit;
+  }
 
   // Every pixel becomes white, then the background picture (if any) is laid over it.
   void Clear();
