@@ -2,6 +2,9 @@
 // buttons' effect on a drag, as the user sees it on the canvas.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include <random>
 #include <vector>
 
 #include "support/tool_form.h"
@@ -368,6 +371,74 @@ TEST_F(Drag, EraserCursorIsCentredOnThePointerAtEveryMove) {
   form.Click(Ctl::Command5);    // line mode: hidden, still follows
   ASSERT_FALSE(form.Shape1.visible);
   expectCentredAt(123, 456);
+}
+
+// A long run of pointer events in figure mode, from a fixed seed. After every
+// event the figure keeps its limits and everything that follows it agrees;
+// with "nonClear" off the raster is exactly what a fresh paint of the same
+// figure gives, so no trace of an earlier place is left anywhere.
+TEST_F(Drag, LongRandomDragKeepsTheFigureConsistent) {
+  form.Click(Check4(0));
+  form.Click(Check4(1));
+  form.Click(Check4(2));
+  std::mt19937 rng(20261222);
+  std::uniform_real_distribution<double> step(-60, 60), place(-100, 900);
+  std::uniform_int_distribution<int> event(0, 19);
+  double px = 300, py = 350;
+  int moved = 0;  // events that moved the figure
+  form.MouseDown(MouseButton::Left, px, py);
+  for (int i = 0; i < 1500; ++i) {
+    const Figure before = FigureOf(form);
+    const int e = event(rng);
+    if (e == 0) {
+      form.MouseUp(MouseButton::Left, px, py);
+      // Press on a vertex (offset up to 50 px), or anywhere.
+      const int v = std::uniform_int_distribution<int>(0, 3)(rng);
+      const double vx[] = {form.ax, form.bx, form.cx, place(rng)};
+      const double vy[] = {150, 500, form.cy, place(rng)};
+      px = std::round(vx[v] + step(rng) / 1.2);
+      py = std::round(vy[v] + step(rng) / 1.2);
+      form.MouseDown(MouseButton::Left, px, py);
+    } else {
+      px += std::round(step(rng));
+      py += std::round(step(rng));
+      form.MouseMove(px, py);
+    }
+    if (!(FigureOf(form) == before)) ++moved;
+    ASSERT_GT(form.ax, 80);
+    ASSERT_LT(form.ax, 740);
+    ASSERT_GT(form.bx, 80);
+    ASSERT_LT(form.bx, 740);
+    ASSERT_GT(form.cx, 60);
+    ASSERT_LT(form.cx, 740);
+    ASSERT_GE(form.cy, 150.0f);
+    ASSERT_LE(form.cy, 500.0f);
+    ASSERT_EQ(form.Label2[0].left, form.ax - 10);
+    ASSERT_EQ(form.Label2[1].left, form.bx - 10);
+    ASSERT_EQ(form.Label2[2].left, form.cx - 50);
+    ASSERT_FLOAT_EQ(static_cast<float>(form.Label2[2].top), form.cy - 15.0f);
+    ASSERT_EQ(EndsOf(form.Line1[2]), (Ends{form.ax, 150, form.cx, form.cy}));
+    ASSERT_EQ(EndsOf(form.Line1[3]), (Ends{form.cx, form.cy, form.bx, 500}));
+    ASSERT_EQ(form.Line5[0].x1, form.cx);
+    ASSERT_EQ(form.Line5[1].y1, form.cy);
+    ASSERT_EQ(EndsOf(form.Line5[2]), (Ends{25, form.cy, 775, form.cy}));
+    if (form.cy != 150.0f && form.Line5[0].visible) {
+      ASSERT_DOUBLE_EQ(form.Line5[0].x2, form.cx + (form.cx - form.ax) * (500 - form.cy) / (form.cy - 150));
+    }
+    if (i % 25 == 0) {
+      Form1 ref;
+      ref.Load();
+      ref.ax = form.ax;
+      ref.bx = form.bx;
+      ref.cx = form.cx;
+      ref.cy = form.cy;
+      ref.gamen.Clear();
+      ref.MeasureAngles();
+      ref.DrawAngleMarks();
+      ASSERT_EQ(form.gamen.raster.Pixels(), ref.gamen.raster.Pixels()) << "after event " << i;
+    }
+  }
+  EXPECT_GT(moved, 300) << "the run must really drag";
 }
 
 }  // namespace
