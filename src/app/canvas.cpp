@@ -17,14 +17,19 @@ bool Finite(double a, double b, double c, double d) {
 }
 
 // Liang-Barsky: clips the segment to the area grown by `margin`; false when
-// nothing of it is left.
+// nothing of it is left. Ends that need no clipping stay exactly as given, and
+// a clipped end lies exactly on the boundary it was clipped at: with far ends
+// x0 + t * dx keeps none of the digits that matter near the area. The
+// differences are taken at half scale so that they cannot overflow.
 bool ClipSegment(double& x0, double& y0, double& x1, double& y1, double margin) {
   const double xmin = -margin, ymin = -margin;
   const double xmax = Raster::kWidth - 1 + margin, ymax = Raster::kHeight - 1 + margin;
   double t0 = 0.0, t1 = 1.0;
-  const double dx = x1 - x0, dy = y1 - y0;
+  int enter = -1, leave = -1;  // the boundary that set t0, t1
+  const double dx = x1 * 0.5 - x0 * 0.5, dy = y1 * 0.5 - y0 * 0.5;
   const double p[4] = {-dx, dx, -dy, dy};
-  const double q[4] = {x0 - xmin, xmax - x0, y0 - ymin, ymax - y0};
+  const double q[4] = {x0 * 0.5 - xmin * 0.5, xmax * 0.5 - x0 * 0.5, y0 * 0.5 - ymin * 0.5, ymax * 0.5 - y0 * 0.5};
+  const double bound[4] = {xmin, xmax, ymin, ymax};
   for (int i = 0; i < 4; ++i) {
     if (p[i] == 0.0) {
       if (q[i] < 0.0) return false;
@@ -33,14 +38,26 @@ bool ClipSegment(double& x0, double& y0, double& x1, double& y1, double margin) 
     const double t = q[i] / p[i];
     if (p[i] < 0.0) {
       if (t > t1) return false;
-      t0 = std::max(t0, t);
+      if (t > t0) {
+        t0 = t;
+        enter = i;
+      }
     } else {
       if (t < t0) return false;
-      t1 = std::min(t1, t);
+      if (t < t1) {
+        t1 = t;
+        leave = i;
+      }
     }
   }
-  const double nx0 = x0 + t0 * dx, ny0 = y0 + t0 * dy;
-  const double nx1 = x0 + t1 * dx, ny1 = y0 + t1 * dy;
+  auto at = [&](double t, int boundary, double& x, double& y) {
+    x = 2 * (x0 * 0.5 + t * dx);
+    y = 2 * (y0 * 0.5 + t * dy);
+    (boundary < 2 ? x : y) = bound[boundary];
+  };
+  double nx0 = x0, ny0 = y0, nx1 = x1, ny1 = y1;
+  if (enter >= 0) at(t0, enter, nx0, ny0);
+  if (leave >= 0) at(t1, leave, nx1, ny1);
   x0 = nx0;
   y0 = ny0;
   x1 = nx1;
