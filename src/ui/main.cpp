@@ -1,13 +1,15 @@
-// Placeholder until the window lands: builds against Qt and the core.
+// heikousen: the lesson window. Start-up runs inside the window's
+// constructor, before the window is first shown.
 #include <QApplication>
-#include <cstdio>
 
-#include "app/form1.h"
+#include "ui/main_window.h"
+#include "ui/qt_platform.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  lesson::Form1 form;
-  form.Load();
-  std::puts("The window is not built yet; the core started.");
-  return 0;
+  lesson::ui::QtPlatform platform;
+  lesson::ui::MainWindow window(platform);
+  platform.SetWindow(&window);
+  window.show();
+  return app.exec();
 }

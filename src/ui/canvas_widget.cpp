@@ -1,0 +1,283 @@
+// The canvas of the window; see canvas_widget.h.
+#include "ui/canvas_widget.h"
+
+#include <QMouseEvent>
+#include <QPaintEngine>
+#include <QPaintEvent>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "app/palette.h"
+#include "ui/fonts.h"
+
+namespace lesson::ui {
+
+namespace {
+
+QColor ToQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
+
+MouseButton ToButton(Qt::MouseButton b) {
+  switch (b) {
+    case Qt::LeftButton: return MouseButton::Left;
+    case Qt::RightButton: return MouseButton::Right;
+    case Qt::MiddleButton: return MouseButton::Middle;
+    default: return MouseButton::Other;
+  }
+}
+
+// Even widths sit on pixel edges and odd widths on pixel centres, so the
+// straight lines are crisp and cover the rows the raster would.
+QPointF LinePoint(double x, double y, int width) {
+  const double offset = width % 2 == 1 ? 0.5 : 0.0;
+  return {Px(x) + offset, Px(y) + offset};
+}
+
+}  // namespace
+
+int Px(double v) {
+  // Far-off places (a parked segment, a long drag outside) stay finite ints.
+  const double clamped = std::clamp(v, -1.0e6, 1.0e6);
+  return static_cast<int>(std::floor(clamped + 0.5));
+}
+
+// --- Overlay labels and pictures -----------------------------------------
+
+OverlayLabel::OverlayLabel(QWidget* parent) : QLabel(parent) {
+  setTextFormat(Qt::PlainText);
+  setWordWrap(false);
+  setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  setMouseTracking(true);
+  setAttribute(Qt::WA_NoMousePropagation);
+}
+
+void OverlayLabel::mousePressEvent(QMouseEvent* e) { e->accept(); }
+void OverlayLabel::mouseMoveEvent(QMouseEvent* e) { e->accept(); }
+void OverlayLabel::mouseReleaseEvent(QMouseEvent* e) { e->accept(); }
+void OverlayLabel::mouseDoubleClickEvent(QMouseEvent* e) { e->accept(); }
+
+LetterPicture::LetterPicture(const QString& resource, QWidget* parent) : QWidget(parent), renderer_(resource) {
+  setMouseTracking(true);
+  setAttribute(Qt::WA_NoMousePropagation);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void LetterPicture::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), Qt::white);
+  p.setRenderHint(QPainter::Antialiasing);
+  renderer_.render(&p, QRectF(rect()));
+}
+
+void LetterPicture::mousePressEvent(QMouseEvent* e) { e->accept(); }
+void LetterPicture::mouseMoveEvent(QMouseEvent* e) { e->accept(); }
+void LetterPicture::mouseReleaseEvent(QMouseEvent* e) { e->accept(); }
+void LetterPicture::mouseDoubleClickEvent(QMouseEvent* e) { e->accept(); }
+
+// --- Drawing area --------------------------------------------------------
+
+DrawingArea::DrawingArea(Form1& form, std::function<void()> afterEvent, QWidget* parent)
+    : QWidget(parent),
+      form_(form),
+      afterEvent_(std::move(afterEvent)),
+      rgb_(Raster::kWidth, Raster::kHeight, QImage::Format_RGB32) {
+  setObjectName(QStringLiteral("gamenArea"));
+  setFixedSize(Raster::kWidth, Raster::kHeight);
+  setMouseTracking(true);  // moves without a button centre the eraser cursor
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  for (int i = 0; i < 256; ++i) {
+    const Rgb c = PaletteRgb(i);
+    palette_[i] = qRgb(c.r, c.g, c.b);
+  }
+  CopyRaster(rect());
+  form_.gamen.raster.TakeDamage();
+
+  for (std::size_t i = 0; i < label2_.size(); ++i) {
+    label2_[i] = new OverlayLabel(this);
+    label2_[i]->setObjectName(QStringLiteral("Label2(%1)").arg(i));
+  }
+  for (std::size_t i = 0; i < label8_.size(); ++i) {
+    label8_[i] = new OverlayLabel(this);
+    label8_[i]->setObjectName(QStringLiteral("Label8(%1)").arg(i));
+  }
+  label7_ = new OverlayLabel(this);
+  label7_->setObjectName(QStringLiteral("Label7"));
+  label7_->setAutoFillBackground(true);
+  picture1_ = new LetterPicture(QStringLiteral(":/assets/ell.svg"), this);
+  picture1_->setObjectName(QStringLiteral("Picture1"));
+  picture2_ = new LetterPicture(QStringLiteral(":/assets/em.svg"), this);
+  picture2_->setObjectName(QStringLiteral("Picture2"));
+
+  for (const LineObject* l : LinesInOrder()) lines_.push_back({l->x1, l->y1, l->x2, l->y2, l->color, l->width, l->visible});
+  const ShapeObject& s = form_.Shape1;
+  shape_ = {s.left, s.top, s.width, s.height, s.visible};
+  Sync();
+}
+
+// Bottom to top: the grid, the figure, the constructions, the parallel
+// marks, the straight-line segments.
+std::vector<const LineObject*> DrawingArea::LinesInOrder() const {
+  std::vector<const LineObject*> out;
+  for (const LineObject& l : form_.Line2) out.push_back(&l);
+  for (const LineObject& l : form_.Line3) out.push_back(&l);
+  for (const LineObject& l : form_.Line1) out.push_back(&l);
+  for (const LineObject& l : form_.Line5) out.push_back(&l);
+  for (const LineObject& l : form_.Line6) out.push_back(&l);
+  for (const LineObject& l : form_.Line4) out.push_back(&l);
+  return out;
+}
+
+QRect DrawingArea::Bounds(const LineLook& l) {
+  if (!l.visible) return {};
+  const int pad = l.width / 2 + 2;  // the pen's half width, round caps and antialiasing
+  const QRect r = QRect(QPoint(Px(l.x1), Px(l.y1)), QPoint(Px(l.x2), Px(l.y2))).normalized();
+  return r.adjusted(-pad, -pad, pad, pad);
+}
+
+QRect DrawingArea::Bounds(const ShapeLook& s) {
+  if (!s.visible) return {};
+  return QRect(Px(s.left), Px(s.top), Px(s.width), Px(s.height)).adjusted(-2, -2, 2, 2);
+}
+
+void DrawingArea::CopyRaster(const QRect& r) {
+  const QRect area = r.intersected(rgb_.rect());
+  const Raster& raster = form_.gamen.raster;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    const std::uint8_t* src = raster.Row(y);
+    auto* dst = reinterpret_cast<QRgb*>(rgb_.scanLine(y));
+    for (int x = area.left(); x <= area.right(); ++x) dst[x] = palette_[src[x]];
+  }
+}
+
+void DrawingArea::Sync() {
+  for (const PixelRect& d : form_.gamen.raster.TakeDamage()) {
+    const QRect r(d.left, d.top, d.width, d.height);
+    CopyRaster(r);
+    update(r);
+  }
+
+  const std::vector<const LineObject*> now = LinesInOrder();
+  if (now.size() != lines_.size()) {  // the grid is built once; be safe all the same
+    lines_.assign(now.size(), LineLook{});
+    update();
+  }
+  for (std::size_t i = 0; i < now.size(); ++i) {
+    const LineObject& l = *now[i];
+    const LineLook look{l.x1, l.y1, l.x2, l.y2, l.color, l.width, l.visible};
+    if (look == lines_[i]) continue;
+    update(Bounds(lines_[i]));
+    update(Bounds(look));
+    lines_[i] = look;
+  }
+
+  const ShapeObject& s = form_.Shape1;
+  const ShapeLook shape{s.left, s.top, s.width, s.height, s.visible};
+  if (!(shape == shape_)) {
+    update(Bounds(shape_));
+    update(Bounds(shape));
+    shape_ = shape;
+  }
+
+  for (std::size_t i = 0; i < label2_.size(); ++i) SyncLabel(label2_[i], form_.Label2[i]);
+  for (std::size_t i = 0; i < label8_.size(); ++i) SyncLabel(label8_[i], form_.Label8[i]);
+  SyncLabel(label7_, form_.Label7);
+  SyncPicture(picture1_, form_.Picture1);
+  SyncPicture(picture2_, form_.Picture2);
+  // The pictures always lie above every other overlay object.
+  picture1_->raise();
+  picture2_->raise();
+}
+
+void DrawingArea::SyncLabel(OverlayLabel* w, const LabelObject& l) {
+  const QString text = QString::fromStdString(l.caption);
+  const QFont font = FontFor(l.style, l.style.bold);
+  if (w->font() != font) w->setFont(font);
+  if (w->text() != text) w->setText(text);
+  QPalette pal = w->palette();
+  pal.setColor(QPalette::WindowText, ToQColor(l.fore));
+  pal.setColor(QPalette::Window, ToQColor(l.back));
+  if (pal != w->palette()) w->setPalette(pal);
+  if (w->autoFillBackground() != l.opaque) w->setAutoFillBackground(l.opaque);
+  const QRect geometry(QPoint(Px(l.left), Px(l.top)), TextBoxSize(font, text, l.layoutWidth));
+  if (w->geometry() != geometry) w->setGeometry(geometry);
+  if (w->isHidden() == l.visible) w->setVisible(l.visible);
+}
+
+void DrawingArea::SyncPicture(QWidget* w, const PictureObject& p) {
+  const QRect geometry(Px(p.left), Px(p.top), p.width, p.height);
+  if (w->geometry() != geometry) w->setGeometry(geometry);
+}
+
+void DrawingArea::paintEvent(QPaintEvent* e) {
+  QPainter p(this);
+  const QRect exposed = e->rect().intersected(rect());
+  p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  const QTransform& t = p.deviceTransform();
+  const qreal scale = std::max(std::abs(t.m11()), std::abs(t.m22()));
+  if (p.paintEngine() != nullptr && p.paintEngine()->type() != QPaintEngine::Raster && scale > 1.01) {
+    // Printing: other engines may smooth an enlarged image, so hand them one
+    // already enlarged pixel by pixel (up to 4x keeps the page small).
+    const int k = std::min(4, static_cast<int>(std::ceil(scale)));
+    const QImage big = rgb_.copy(exposed).scaled(exposed.size() * k, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    p.drawImage(QRectF(exposed), big);
+  } else {
+    p.drawImage(exposed.topLeft(), rgb_, exposed);
+  }
+
+  p.setRenderHint(QPainter::Antialiasing);
+  for (const LineLook& l : lines_) {
+    if (!l.visible) continue;
+    if (!Bounds(l).intersects(exposed)) continue;
+    QPen pen(ToQColor(l.color), l.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    if (l.width == 1) pen.setCapStyle(Qt::SquareCap);  // 1-pixel grid lines reach their last pixel
+    p.setPen(pen);
+    p.drawLine(LinePoint(l.x1, l.y1, l.width), LinePoint(l.x2, l.y2, l.width));
+  }
+
+  if (shape_.visible && Bounds(shape_).intersects(exposed)) {
+    // The largest circle that fits the box, centred in it, 1 pixel wide.
+    const int w = Px(shape_.width), h = Px(shape_.height);
+    const int d = std::min(w, h);
+    if (d > 0) {
+      const QRectF circle(Px(shape_.left) + (w - d) / 2.0 + 0.5, Px(shape_.top) + (h - d) / 2.0 + 0.5, d - 1, d - 1);
+      p.setPen(QPen(ToQColor(form_.Shape1.outline), 1));
+      p.setBrush(Qt::NoBrush);
+      p.drawEllipse(circle);
+    }
+  }
+}
+
+void DrawingArea::mousePressEvent(QMouseEvent* e) {
+  form_.MouseDown(ToButton(e->button()), e->position().x(), e->position().y());
+  e->accept();
+  afterEvent_();
+}
+
+void DrawingArea::mouseMoveEvent(QMouseEvent* e) {
+  form_.MouseMove(e->position().x(), e->position().y());
+  e->accept();
+  afterEvent_();
+}
+
+void DrawingArea::mouseReleaseEvent(QMouseEvent* e) {
+  form_.MouseUp(ToButton(e->button()), e->position().x(), e->position().y());
+  e->accept();
+  afterEvent_();
+}
+
+// --- Frame ---------------------------------------------------------------
+
+CanvasWidget::CanvasWidget(Form1& form, std::function<void()> afterEvent, QWidget* parent) : QFrame(parent) {
+  setObjectName(QStringLiteral("gamen"));
+  setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  setLineWidth(kFrame);
+  setAutoFillBackground(true);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, Qt::white);
+  setPalette(pal);
+  area_ = new DrawingArea(form, std::move(afterEvent), this);
+  area_->move(kFrame, kFrame);
+}
+
+}  // namespace lesson::ui

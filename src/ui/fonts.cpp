@@ -1,0 +1,61 @@
+// Font choice for the shell; see fonts.h.
+#include "ui/fonts.h"
+
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+
+namespace lesson::ui {
+
+namespace {
+
+constexpr int kDefaultPixels = 12;  // the classic 9 pt UI font at 96 dpi
+
+QStringList Candidates(Face face) {
+  switch (face) {
+    case Face::PMincho: return {QStringLiteral("ＭＳ Ｐ明朝"), QStringLiteral("IPAPMincho")};
+    case Face::Kyokasho: return {QStringLiteral("HGP教科書体"), QStringLiteral("Klee One")};
+    case Face::PGothic:
+    case Face::Default: break;
+  }
+  return {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic")};
+}
+
+}  // namespace
+
+QString FamilyFor(Face face) {
+  const QStringList candidates = Candidates(face);
+  const QStringList installed = QFontDatabase::families();
+  for (const QString& family : candidates) {
+    if (installed.contains(family, Qt::CaseInsensitive)) return family;
+  }
+  return candidates.back();  // fontconfig still finds a face of the kind
+}
+
+int PixelsFor(double points) { return static_cast<int>(std::lround(points * 96.0 / 72.0)); }
+
+QFont FontFor(const TextStyle& style, bool bold) {
+  QFont font(FamilyFor(style.face));
+  font.setPixelSize(style.points > 0 ? PixelsFor(style.points) : kDefaultPixels);
+  // Klee One has no bold; its SemiBold is the heaviest weight it ships.
+  const bool klee = font.family().compare(QStringLiteral("Klee One"), Qt::CaseInsensitive) == 0;
+  font.setWeight(bold ? (klee ? QFont::DemiBold : QFont::Bold) : QFont::Normal);
+  font.setItalic(style.italic);
+  font.setStyleStrategy(QFont::PreferAntialias);
+  return font;
+}
+
+QFont DefaultUiFont() { return FontFor(TextStyle{}, false); }
+
+QSize TextBoxSize(const QFont& font, const QString& text, int emptyWidth) {
+  const QFontMetrics fm(font);
+  constexpr int kMaxWidth = 32000;
+  if (text.isEmpty()) return {emptyWidth, fm.height()};
+  int width = fm.horizontalAdvance(text);
+  if (font.italic() && width < kMaxWidth) width = std::max(width, fm.boundingRect(text).right() + 1);
+  return {std::min(width, kMaxWidth), fm.height()};
+}
+
+}  // namespace lesson::ui

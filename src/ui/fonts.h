@@ -1,0 +1,28 @@
+// Maps the layout's text styles to installed fonts: the Windows faces where
+// present, else Debian's IPA and Klee faces of the same kind. Sizes are set in
+// pixels (points x 96 / 72) so the fixed layout holds on any screen.
+#pragma once
+
+#include <QFont>
+#include <QSize>
+#include <QString>
+
+#include "app/controls.h"
+
+namespace lesson::ui {
+
+// The family used for a face; the first installed of its candidates.
+QString FamilyFor(Face face);
+// Points to whole logical pixels at the layout's 96 dpi.
+int PixelsFor(double points);
+// The font of a text style; `bold` is the live weight (buttons that show a mode).
+QFont FontFor(const TextStyle& style, bool bold);
+// The window's own font for controls without a style: sans-serif, 12 px, regular.
+QFont DefaultUiFont();
+// The box of a label sized to its text: the caption's advance (with the slant
+// of an italic face) by the line height. An empty caption keeps the layout
+// width `emptyWidth`. Widths are capped where the window system's 16-bit
+// coordinates end; nothing past the canvas is seen anyway.
+QSize TextBoxSize(const QFont& font, const QString& text, int emptyWidth);
+
+}  // namespace lesson::ui

@@ -1,0 +1,191 @@
+// The window and its controls; see main_window.h.
+#include "ui/main_window.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "ui/canvas_widget.h"
+#include "ui/fonts.h"
+
+namespace lesson::ui {
+
+namespace {
+
+constexpr QColor kWindowGreen(192, 255, 192);
+
+QColor ToQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
+
+// Check boxes and option buttons whose state only the model sets: a click
+// leaves the state alone and reports itself; Sync then shows the model.
+class CompactStyle : public QProxyStyle {
+ public:
+  CompactStyle() : QProxyStyle(QStringLiteral("Fusion")) {}
+  int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+    if (metric == PM_CheckBoxLabelSpacing || metric == PM_RadioButtonLabelSpacing) return 3;
+    return QProxyStyle::pixelMetric(metric, option, widget);
+  }
+};
+
+// The narrow boxes of the layout ("1" in 25 px) need a tighter label gap.
+// One per application, owned by it, so it outlives every window.
+QStyle* Compact() {
+  static QPointer<QStyle> style;
+  if (style.isNull()) {
+    style = new CompactStyle;
+    style->setParent(QCoreApplication::instance());
+  }
+  return style.data();
+}
+
+class ModelCheckBox : public QCheckBox {
+ public:
+  using QCheckBox::QCheckBox;
+
+ protected:
+  void nextCheckState() override {}
+};
+
+class ModelOptionButton : public QRadioButton {
+ public:
+  using QRadioButton::QRadioButton;
+
+ protected:
+  void nextCheckState() override {}
+};
+
+}  // namespace
+
+MainWindow::MainWindow(Platform& platform, QWidget* parent) : QWidget(parent), form_(&platform) {
+  form_.Load();
+  Build();
+  Sync();
+}
+
+void MainWindow::Build() {
+  setObjectName(QStringLiteral("Form1"));
+  setFixedSize(kClientWidth, kClientHeight);
+  setAutoFillBackground(true);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, kWindowGreen);
+  setPalette(pal);
+  setFont(DefaultUiFont());
+
+  for (int i = 0; i < kControlCount; ++i) {
+    const Ctl id = static_cast<Ctl>(i);
+    const Control& c = form_.controls[i];
+    const QString caption = QString::fromStdString(c.caption);
+    QWidget* w = nullptr;
+    switch (c.kind) {
+      case Kind::Button: {
+        auto* b = new QPushButton(caption, this);
+        connect(b, &QPushButton::clicked, this, [this, id] { OnClick(id); });
+        w = b;
+        break;
+      }
+      case Kind::CheckBox: {
+        auto* b = new ModelCheckBox(caption, this);
+        b->setStyle(Compact());
+        connect(b, &QCheckBox::clicked, this, [this, id] { OnClick(id); });
+        w = b;
+        break;
+      }
+      case Kind::OptionButton: {
+        auto* b = new ModelOptionButton(caption, this);
+        b->setStyle(Compact());
+        b->setAutoExclusive(false);
+        connect(b, &QRadioButton::clicked, this, [this, id] { OnClick(id); });
+        w = b;
+        break;
+      }
+      case Kind::Label: {
+        auto* l = new QLabel(this);
+        l->setTextFormat(Qt::PlainText);
+        l->setWordWrap(false);
+        l->setAlignment((c.alignRight ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
+        w = l;
+        break;
+      }
+      case Kind::Canvas:
+        canvas_ = new CanvasWidget(form_, [this] { Sync(); }, this);
+        w = canvas_;
+        break;
+    }
+    if (c.kind != Kind::Canvas) w->setObjectName(QString::fromUtf8(c.name.data(), static_cast<qsizetype>(c.name.size())));
+    w->setGeometry(c.left, c.top, c.width, c.height);
+    if (c.kind != Kind::Canvas) {
+      QPalette p = w->palette();
+      if (c.fore) {
+        p.setColor(QPalette::WindowText, ToQColor(*c.fore));
+        p.setColor(QPalette::ButtonText, ToQColor(*c.fore));
+      }
+      if (c.back && c.kind != Kind::Button) {
+        // Check boxes and option buttons fill with the Button role by default.
+        w->setBackgroundRole(QPalette::Window);
+        p.setColor(QPalette::Window, ToQColor(*c.back));
+        w->setAutoFillBackground(true);
+      }
+      w->setPalette(p);
+      w->setFont(FontFor(c.style, c.bold));
+    }
+    widgets_[i] = w;
+  }
+  setWindowTitle(QString::fromStdString(form_.caption));
+}
+
+void MainWindow::OnClick(Ctl c) {
+  form_.Click(c);
+  Sync();
+}
+
+void MainWindow::Sync() {
+  const QString title = QString::fromStdString(form_.caption);
+  if (windowTitle() != title) setWindowTitle(title);
+  for (int i = 0; i < kControlCount; ++i) SyncControl(static_cast<Ctl>(i));
+  canvas_->Sync();
+}
+
+void MainWindow::SyncControl(Ctl id) {
+  const Control& c = form_.ctl(id);
+  QWidget* w = widget(id);
+  if (c.kind == Kind::Canvas) return;
+
+  if (w->isEnabled() != c.enabled) w->setEnabled(c.enabled);
+  const QFont font = FontFor(c.style, c.bold);
+  if (w->font() != font) w->setFont(font);
+  const QString caption = QString::fromStdString(c.caption);
+
+  switch (c.kind) {
+    case Kind::Button:
+    case Kind::CheckBox:
+    case Kind::OptionButton: {
+      auto* b = static_cast<QAbstractButton*>(w);
+      if (b->text() != caption) b->setText(caption);
+      const bool checked = c.kind == Kind::OptionButton ? c.selected : c.value != 0;
+      if (c.kind != Kind::Button && b->isChecked() != checked) b->setChecked(checked);
+      break;
+    }
+    case Kind::Label: {
+      auto* l = static_cast<QLabel*>(w);
+      if (l->text() != caption) l->setText(caption);
+      if (c.sizedToText) {
+        const QSize size = TextBoxSize(font, caption, c.width);
+        // Measures stay aligned on the right edge of their layout box, next
+        // to the degree sign; other labels keep their left edge.
+        const int left = c.alignRight ? c.left + c.width - size.width() : c.left;
+        const QRect geometry(QPoint(left, c.top), size);
+        if (l->geometry() != geometry) l->setGeometry(geometry);
+      }
+      break;
+    }
+    case Kind::Canvas:
+      break;
+  }
+  if (w->isHidden() == c.visible) w->setVisible(c.visible);
+}
+
+}  // namespace lesson::ui

@@ -1,0 +1,81 @@
+// Qt services of the lesson; see qt_platform.h.
+#include "ui/qt_platform.h"
+
+#include <QCoreApplication>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <algorithm>
+
+#include "ui/main_window.h"
+
+namespace lesson::ui {
+
+namespace {
+
+QString FromUtf8(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+// Fixed, so a pupil's name never shows in the print queue.
+const QString kDocumentName = QStringLiteral("平行線と角");
+
+}  // namespace
+
+QString PromptText(std::string_view prompt) {
+  QString text = FromUtf8(prompt);
+  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return text;
+}
+
+std::string QtPlatform::InputBox(std::string_view prompt, std::string_view title) {
+  QInputDialog dialog(window_);
+  dialog.setObjectName(QStringLiteral("InputBox"));
+  dialog.setInputMode(QInputDialog::TextInput);
+  dialog.setWindowTitle(FromUtf8(title));
+  dialog.setLabelText(PromptText(prompt));
+  dialog.setTextValue(QString());
+  for (QLabel* label : dialog.findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
+  if (dialog.exec() != QDialog::Accepted) return {};
+  return dialog.textValue().toStdString();
+}
+
+bool QtPlatform::HasDefaultPrinter() { return !QPrinterInfo::defaultPrinter().isNull(); }
+
+bool QtPlatform::PrintWindow() {
+  if (window_ == nullptr) return false;
+  // The name label and the background picture were set just before.
+  window_->Sync();
+
+  QPrinter printer(QPrinter::HighResolution);
+  const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+  if (!info.isNull()) printer.setPrinterName(info.printerName());
+  printer.setDocName(kDocumentName);
+  printer.setCreator(kDocumentName);
+  printer.setPageOrientation(QPageLayout::Landscape);
+  printer.setCopyCount(1);
+
+  QPainter painter;
+  if (!painter.begin(&printer)) return false;
+  // The client area scaled to fit the printable area, centred.
+  const QRect page = painter.viewport();
+  const QSize client = window_->size();
+  const qreal scale = std::min(page.width() / qreal(client.width()), page.height() / qreal(client.height()));
+  painter.translate((page.width() - client.width() * scale) / 2, (page.height() - client.height() * scale) / 2);
+  painter.scale(scale, scale);
+  window_->render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+  const bool ended = painter.end();
+  return ended && printer.printerState() != QPrinter::Error;
+}
+
+void QtPlatform::ShowMessage(std::string_view text) {
+  QMessageBox box(QMessageBox::Information, window_ != nullptr ? window_->windowTitle() : QString(), FromUtf8(text),
+                  QMessageBox::Ok, window_);
+  box.setTextFormat(Qt::PlainText);
+  box.exec();
+}
+
+void QtPlatform::Quit() { QCoreApplication::quit(); }
+
+}  // namespace lesson::ui
