@@ -1,0 +1,46 @@
+// A private CUPS scheduler for one test: its own configuration, spool and
+// socket under a temporary folder, and a capture backend that keeps every job
+// as a file. Clients reach it only through CUPS_SERVER=socket().
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "harness/process.h"
+
+namespace e2e {
+
+class CupsServer {
+ public:
+  explicit CupsServer(const std::string& work_dir);
+  ~CupsServer();
+  CupsServer(const CupsServer&) = delete;
+  CupsServer& operator=(const CupsServer&) = delete;
+
+  const std::string& socket() const { return socket_; }
+  const std::string& jobs_dir() const { return jobs_; }
+
+  // A raw queue (the job reaches the backend as the program sent it) that
+  // captures to jobs_dir(); made the server's default when as_default.
+  // fail_with != 0 makes its backend fail every job with that exit code.
+  void AddCaptureQueue(const std::string& name, bool as_default = true, int fail_with = 0);
+  // cupsdisable: the queue keeps jobs without printing them.
+  void Disable(const std::string& name);
+
+  // Runs a CUPS client command against this server only.
+  RunResult Client(const std::vector<std::string>& argv);
+
+  // Paths of the captured job data, oldest first.
+  std::vector<std::string> CapturedJobs() const;
+  // Waits for at least n captured jobs.
+  bool WaitForJobs(size_t n);
+
+  std::string ErrorLog() const;
+
+ private:
+  std::string root_, socket_, jobs_;
+  std::unique_ptr<Child> cupsd_;
+};
+
+}  // namespace e2e

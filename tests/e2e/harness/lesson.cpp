@@ -1,0 +1,163 @@
+#include "harness/lesson.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <sstream>
+
+namespace e2e {
+
+std::string ArtefactDir() { return LESSON_E2E_ARTEFACT_DIR; }
+
+std::string SaveArtefact(const QImage& image, const std::string& name) {
+  const std::string path = ArtefactDir() + "/" + name + ".png";
+  image.save(QString::fromStdString(path), "PNG");
+  return path;
+}
+
+bool Is(QRgb c, int r, int g, int b, int margin) {
+  return std::abs(qRed(c) - r) <= margin && std::abs(qGreen(c) - g) <= margin && std::abs(qBlue(c) - b) <= margin;
+}
+bool IsRed(QRgb c) { return qRed(c) >= 200 && qGreen(c) <= 60 && qBlue(c) <= 60; }
+bool IsBlue(QRgb c) { return qBlue(c) >= 200 && qRed(c) <= 60 && qGreen(c) <= 60; }
+bool IsDark(QRgb c) { return qRed(c) + qGreen(c) + qBlue(c) <= 200; }
+bool IsWhite(QRgb c) { return Is(c, 255, 255, 255, 0); }
+
+std::string Describe(QRgb c) {
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "(%d, %d, %d)", qRed(c), qGreen(c), qBlue(c));
+  return buf;
+}
+
+int CountIn(const QImage& img, QRect box, const std::function<bool(QRgb)>& pred) {
+  box = box.intersected(img.rect());
+  int n = 0;
+  for (int y = box.top(); y <= box.bottom(); ++y)
+    for (int x = box.left(); x <= box.right(); ++x) n += pred(img.pixel(x, y)) ? 1 : 0;
+  return n;
+}
+
+int DarkestIn(const QImage& img, QRect box) {
+  box = box.intersected(img.rect());
+  int best = 3 * 255;
+  for (int y = box.top(); y <= box.bottom(); ++y)
+    for (int x = box.left(); x <= box.right(); ++x) {
+      const QRgb c = img.pixel(x, y);
+      best = std::min(best, qRed(c) + qGreen(c) + qBlue(c));
+    }
+  return best;
+}
+
+namespace {
+
+std::string CurrentTestName() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  if (info == nullptr) return "setup";
+  return std::string(info->test_suite_name()) + "." + info->name();
+}
+
+}  // namespace
+
+Lesson::Lesson(XServer& x, const std::string& work_dir, const std::string& cups_server) : x_(x) {
+  const std::string home = work_dir + "/home";
+  const std::string runtime = work_dir + "/runtime";
+  mkdir(home.c_str(), 0700);
+  mkdir(runtime.c_str(), 0700);
+  Env env{{"DISPLAY=" + x.display_name(), "QT_QPA_PLATFORM=xcb", "HOME=" + home, "XDG_RUNTIME_DIR=" + runtime,
+           "XDG_CONFIG_HOME=" + home + "/.config", "CUPS_SERVER=" + cups_server,
+           // No session bus: nothing may start one on the machine's behalf.
+           "DBUS_SESSION_BUS_ADDRESS=unix:path=" + work_dir + "/no-bus", "NO_AT_BRIDGE=1",
+           "QT_ACCESSIBILITY=0", "LANG=C.UTF-8", "LC_ALL=C.UTF-8"}};
+  app_ = std::make_unique<Child>(std::vector<std::string>{LESSON_APP_PATH}, env, work_dir + "/app.log");
+
+  std::string seen;
+  const bool mapped = WaitUntil(
+      [&] {
+        std::ostringstream s;
+        for (const auto& w : x_.WindowsOf(app_->pid())) {
+          s << " " << w.rect.width() << "x" << w.rect.height();
+          if (w.rect.width() == kClientWidth && w.rect.height() == kClientHeight) {
+            window_ = w.id;
+            client_ = w.rect;
+            return true;
+          }
+        }
+        seen = s.str();
+        return !app_->Running();
+      },
+      std::chrono::seconds(20));
+  if (!mapped || window_ == 0)
+    throw std::runtime_error("the window of " LESSON_APP_PATH " was not mapped with a client area of 917 x 687 (seen:" +
+                             seen + "); log: " + ReadFile(work_dir + "/app.log"));
+  // Ready when the canvas shows the line ℓ: the first paint has happened.
+  if (!WaitFor([](const QImage& s) { return IsDark(CanvasPixel(s, 100, 150)); }, nullptr, "first paint"))
+    throw std::runtime_error("the window never showed the line l on its canvas");
+}
+
+Lesson::~Lesson() { app_.reset(); }
+
+long Lesson::pid() const { return app_->pid(); }
+bool Lesson::Running() { return app_->Running(); }
+
+QImage Lesson::Shot() { return x_.Screenshot().copy(client_); }
+
+bool Lesson::WaitFor(const std::function<bool(const QImage&)>& pred, QImage* last, const char* what) {
+  QImage shot;
+  const bool ok = WaitUntil([&] {
+    shot = Shot();
+    return pred(shot);
+  });
+  if (last != nullptr) *last = shot;
+  if (!ok) {
+    const std::string path = SaveArtefact(shot, CurrentTestName() + "-" + what);
+    std::fprintf(stderr, "waited in vain for %s; screenshot: %s\n", what, path.c_str());
+  }
+  return ok;
+}
+
+void Lesson::MoveClient(int x, int y) { x_.MoveTo(client_.x() + x, client_.y() + y); }
+
+void Lesson::ClickClient(int x, int y, int button) {
+  MoveClient(x, y);
+  x_.Press(button);
+  x_.Release(button);
+}
+
+void Lesson::MoveCanvas(int x, int y) { MoveClient(x + kCanvasOrigin.x(), y + kCanvasOrigin.y()); }
+
+void Lesson::GlideCanvas(int x, int y, int step) {
+  x_.Glide(client_.x() + kCanvasOrigin.x() + x, client_.y() + kCanvasOrigin.y() + y, step);
+}
+
+void Lesson::PressCanvas(int x, int y, int button) {
+  MoveCanvas(x, y);
+  x_.Press(button);
+}
+
+void Lesson::ReleaseCanvas(int button) { x_.Release(button); }
+
+void Lesson::DragCanvas(QPoint from, QPoint to, int button, int step) {
+  PressCanvas(from.x(), from.y(), button);
+  GlideCanvas(to.x(), to.y(), step);
+  ReleaseCanvas(button);
+}
+
+std::vector<TopWindow> Lesson::OtherWindows() {
+  std::vector<TopWindow> out;
+  for (const auto& w : x_.WindowsOf(pid()))
+    if (w.id != window_) out.push_back(w);
+  return out;
+}
+
+std::unique_ptr<TopWindow> Lesson::WaitForOtherWindow() {
+  std::unique_ptr<TopWindow> found;
+  WaitUntil([&] {
+    auto others = OtherWindows();
+    if (!others.empty()) found = std::make_unique<TopWindow>(others.front());
+    return found != nullptr;
+  });
+  return found;
+}
+
+}  // namespace e2e

@@ -1,0 +1,94 @@
+// The real program in a private X server: started, found on the screen,
+// driven with real pointer events and looked at through screenshots.
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "harness/process.h"
+#include "harness/xserver.h"
+
+namespace e2e {
+
+// Where the screenshots of failures and the kept artefacts go.
+std::string ArtefactDir();
+// Saves image as <ArtefactDir>/<name>.png; returns the path.
+std::string SaveArtefact(const QImage& image, const std::string& name);
+
+// Colour tests on screenshot pixels. Text and lines may be smoothed, so the
+// tests allow a margin; fills of the raster are exact.
+bool IsRed(QRgb c);
+bool IsBlue(QRgb c);
+bool IsDark(QRgb c);   // black ink
+bool IsWhite(QRgb c);
+bool Is(QRgb c, int r, int g, int b, int margin = 0);
+std::string Describe(QRgb c);
+// Pixels of img inside box (clipped) for which pred holds.
+int CountIn(const QImage& img, QRect box, const std::function<bool(QRgb)>& pred);
+// The lowest r+g+b inside box: how dark the darkest ink there is.
+int DarkestIn(const QImage& img, QRect box);
+
+class Lesson {
+ public:
+  // The layout of the window, client coordinates.
+  static constexpr int kClientWidth = 917;
+  static constexpr int kClientHeight = 687;
+  static constexpr QPoint kCanvasOrigin{10, 50};
+
+  // Starts the program on x. cups_server goes to CUPS_SERVER: the tests never
+  // let it reach a print server of the machine.
+  Lesson(XServer& x, const std::string& work_dir, const std::string& cups_server);
+  ~Lesson();
+  Lesson(const Lesson&) = delete;
+  Lesson& operator=(const Lesson&) = delete;
+
+  XServer& x() { return x_; }
+  long pid() const;
+  bool Running();
+  const QRect& client() const { return client_; }  // on the screen
+  unsigned long window() const { return window_; }
+
+  // The client area as it looks now (kClientWidth x kClientHeight).
+  QImage Shot();
+  // Polls screenshots until pred holds (true) or about ten seconds pass
+  // (false, and the last screenshot is kept as an artefact named after the test).
+  bool WaitFor(const std::function<bool(const QImage&)>& pred, QImage* last = nullptr,
+               const char* what = "condition");
+
+  // Pointer in client coordinates.
+  void MoveClient(int x, int y);
+  void ClickClient(int x, int y, int button = 1);
+  // Pointer in canvas coordinates.
+  void MoveCanvas(int x, int y);
+  void GlideCanvas(int x, int y, int step = 4);
+  void PressCanvas(int x, int y, int button = 1);
+  void ReleaseCanvas(int button = 1);
+  // A press at from, moves of a few pixels to to, a release there.
+  void DragCanvas(QPoint from, QPoint to, int button = 1, int step = 4);
+
+  // Top-level windows of the program other than the main window (dialogs, message boxes).
+  std::vector<TopWindow> OtherWindows();
+  // Waits for one to be mapped; nullptr after the timeout.
+  std::unique_ptr<TopWindow> WaitForOtherWindow();
+
+ private:
+  XServer& x_;
+  std::unique_ptr<Child> app_;
+  unsigned long window_ = 0;
+  QRect client_;
+};
+
+// Pixel helpers in canvas coordinates on a client-area screenshot.
+inline QRgb CanvasPixel(const QImage& shot, int x, int y) {
+  return shot.pixel(x + Lesson::kCanvasOrigin.x(), y + Lesson::kCanvasOrigin.y());
+}
+inline QRect CanvasBox(int left, int top, int w, int h) {
+  return QRect(left + Lesson::kCanvasOrigin.x(), top + Lesson::kCanvasOrigin.y(), w, h);
+}
+
+}  // namespace e2e

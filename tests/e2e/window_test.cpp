@@ -1,0 +1,291 @@
+// The real window under Xvfb: what a pupil sees at start and after real
+// pointer input. Coordinates are canvas pixels unless a name says "client".
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "harness/lesson.h"
+
+namespace e2e {
+namespace {
+
+// Client-area centres of the buttons the tests press.
+constexpr QPoint kInitialScreen{824 + 40, 8 + 16};  // "初期画面"
+constexpr QPoint kMemo{464 + 28, 8 + 16};           // "メモ"
+constexpr QPoint kLine{232 + 28, 8 + 16};           // "直線"
+constexpr QPoint kGrid{840 + 32, 64 + 16};          // "方眼"
+
+// The twelve option buttons, client boxes.
+struct Box {
+  const char* name;
+  QRect rect;
+};
+const Box kPenButtons[] = {
+    {"Option1(0)", {560, 24, 57, 17}}, {"Option1(1)", {600, 24, 57, 17}}, {"Option1(2)", {640, 24, 57, 17}},
+    {"Option1(3)", {680, 24, 81, 17}}, {"Option1(4)", {560, 8, 57, 17}},  {"Option1(5)", {600, 8, 57, 17}},
+    {"Option1(6)", {640, 8, 57, 17}},  {"Option1(7)", {680, 8, 81, 17}},
+};
+const Box kColourButtons[] = {
+    {"Option2(0)", {296, 8, 33, 17}},
+    {"Option2(1)", {336, 8, 33, 17}},
+    {"Option2(2)", {376, 8, 33, 17}},
+    {"Option2(3)", {416, 8, 33, 17}},
+};
+const QRect kSlotBox1{296, 24, 25, 17};  // "1"
+// The square indicators of the boxes "1" and "2", without their captions.
+const QRect kSlotMark1{296, 24, 15, 17};
+const QRect kSlotMark2{328, 24, 15, 17};
+
+// Each process gets one X server and one program; every case starts from
+// the initial screen ("初期画面"), so cases do not depend on one another.
+class WindowTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = new TempDir("lesson-e2e");
+    x_ = new XServer(dir_->path());
+    // A socket nobody listens on: no print server of the machine is ever asked.
+    lesson_ = new Lesson(*x_, dir_->path(), dir_->path() + "/no-cups.sock");
+  }
+  static void TearDownTestSuite() {
+    delete lesson_;
+    delete x_;
+    delete dir_;
+    lesson_ = nullptr;
+    x_ = nullptr;
+    dir_ = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_NE(lesson_, nullptr);
+    ASSERT_TRUE(lesson_->Running()) << "the program has ended";
+    lesson_->ClickClient(kInitialScreen.x(), kInitialScreen.y());
+    ASSERT_TRUE(app().WaitFor(
+        [](const QImage& s) {
+          // The figure, and none of what the cases draw: grid, strokes, lines.
+          return InitialFigureShown(s) && IsWhite(CanvasPixel(s, 125, 62)) && IsWhite(CanvasPixel(s, 200, 250)) &&
+                 IsWhite(CanvasPixel(s, 200, 580)) && IsWhite(CanvasPixel(s, 710, 352));
+        },
+        nullptr, "initial-screen"))
+        << "no initial screen";
+  }
+
+  // Points inside the three sectors of the initial figure, 20 px out along
+  // the bisectors of a and b (the seeds themselves lie under the thick lines
+  // ℓ, m and AC) and 2 px from the seed of c (off the grid lines).
+  void TearDown() override {
+    if (HasFailure() && lesson_ != nullptr) {
+      const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+      SaveArtefact(lesson_->Shot(), std::string(info->test_suite_name()) + "." + info->name() + "-end");
+    }
+  }
+
+  static bool InitialFigureShown(const QImage& s) {
+    return IsRed(CanvasPixel(s, 312, 352)) && IsBlue(CanvasPixel(s, 581, 156)) && IsBlue(CanvasPixel(s, 481, 494));
+  }
+
+  Lesson& app() { return *lesson_; }
+
+  static TempDir* dir_;
+  static XServer* x_;
+  static Lesson* lesson_;
+};
+TempDir* WindowTest::dir_ = nullptr;
+XServer* WindowTest::x_ = nullptr;
+Lesson* WindowTest::lesson_ = nullptr;
+
+// Dark ink of a letter inside its box (canvas coordinates).
+int InkIn(const QImage& s, int left, int top, int w, int h) { return CountIn(s, CanvasBox(left, top, w, h), IsDark); }
+
+TEST_F(WindowTest, InitialScreenShowsFigureMarksAndLetters) {
+  const QImage s = app().Shot();
+  SaveArtefact(s, "initial-screen");
+
+  // The window's own colour where no control lies: the gap right of the
+  // canvas and the strip under it.
+  for (QPoint p : {QPoint(819, 400), QPoint(400, 683), QPoint(818, 60)})
+    EXPECT_TRUE(Is(s.pixel(p), 192, 255, 192)) << "client " << p.x() << "," << p.y() << " is " << Describe(s.pixel(p));
+
+  struct Case {
+    const char* what;
+    QPoint at;
+    bool (*colour)(QRgb);
+  };
+  const Case cases[] = {
+      {"line l", {100, 150}, IsDark},
+      {"line l near its right end", {770, 150}, IsDark},
+      {"line m", {100, 500}, IsDark},
+      {"segment AC half-way", {450, 250}, IsDark},
+      {"segment CB half-way", {400, 425}, IsDark},
+      {"mark of a", {581, 156}, IsBlue},
+      {"mark of a near its arc", {573, 158}, IsBlue},
+      {"mark of b", {481, 494}, IsBlue},
+      {"mark of b near its arc", {473, 496}, IsBlue},
+      {"no mark of a below AC, inside the disc", {590, 165}, IsWhite},
+      {"no mark of b above BC, inside the disc", {485, 480}, IsWhite},
+      {"mark of c at its seed", {310, 350}, IsRed},
+      {"mark of c inside its arc", {325, 350}, IsRed},
+      {"empty canvas", {150, 300}, IsWhite},
+      {"no mark outside the arc of c", {336, 350}, IsWhite},
+      {"left of the lines' start", {15, 150}, IsWhite},
+  };
+  for (const auto& c : cases)
+    EXPECT_TRUE(c.colour(CanvasPixel(s, c.at.x(), c.at.y())))
+        << c.what << " at " << c.at.x() << "," << c.at.y() << " is " << Describe(CanvasPixel(s, c.at.x(), c.at.y()));
+
+  // Letters: ink inside their boxes, none in an empty box of the same size.
+  EXPECT_GT(InkIn(s, 590, 115, 24, 29), 20) << "no letter Ａ at 590,115";
+  EXPECT_GT(InkIn(s, 490, 505, 22, 29), 20) << "no letter Ｂ at 490,505";
+  EXPECT_GT(InkIn(s, 250, 335, 23, 29), 20) << "no letter Ｃ at 250,335";
+  EXPECT_EQ(InkIn(s, 150, 300, 24, 29), 0) << "ink in an empty part of the canvas";
+  // The small letters in their colours near their places on the bisectors.
+  EXPECT_GT(CountIn(s, CanvasBox(553, 146, 18, 30), IsBlue), 10) << "no letter ａ near 555,148";
+  EXPECT_GT(CountIn(s, CanvasBox(453, 472, 18, 30), IsBlue), 10) << "no letter ｂ near 455,473";
+  EXPECT_GT(CountIn(s, CanvasBox(331, 336, 17, 30), IsRed), 10) << "no letter ｃ near 333,337";
+  // The pictures of ℓ and m at the right ends of the lines, ink on white.
+  EXPECT_GT(InkIn(s, 750, 114, 24, 34), 10) << "no picture of l at 750,114";
+  EXPECT_GT(InkIn(s, 750, 474, 35, 24), 10) << "no picture of m at 750,474";
+  // The parallel marks: blue arrowheads with their tips at x = 715.
+  EXPECT_GT(CountIn(s, CanvasBox(698, 138, 18, 10), IsBlue), 5) << "no parallel mark on l";
+  EXPECT_GT(CountIn(s, CanvasBox(698, 488, 18, 10), IsBlue), 5) << "no parallel mark on m";
+}
+
+// Greyed captions are lighter than the darkest ink of an enabled control's
+// caption; after "メモ" the eight pen buttons are enabled and their captions dark.
+TEST_F(WindowTest, OptionButtonsAreGreyedUntilMemoModeEnablesThePens) {
+  const QImage before = app().Shot();
+  const int enabled_ink = DarkestIn(before, kSlotBox1);  // "1" is always enabled
+  ASSERT_LT(enabled_ink, 150) << "the caption of the box 1 is not dark";
+  // Captions sit right of the round indicator.
+  auto caption = [](QRect r) { return r.adjusted(18, 0, 0, 0); };
+  for (const auto& b : kPenButtons)
+    EXPECT_GT(DarkestIn(before, caption(b.rect)), enabled_ink + 100) << b.name << " is not greyed at start";
+  for (const auto& b : kColourButtons)
+    EXPECT_GT(DarkestIn(before, caption(b.rect)), enabled_ink + 100) << b.name << " is not greyed at start";
+
+  app().ClickClient(kMemo.x(), kMemo.y());
+  QImage after;
+  EXPECT_TRUE(app().WaitFor(
+      [&](const QImage& s) {
+        for (const auto& b : kPenButtons)
+          if (DarkestIn(s, caption(b.rect)) > enabled_ink + 60) return false;
+        return true;
+      },
+      &after, "pen-buttons-enabled"))
+      << "the pen buttons did not turn dark after メモ";
+  for (const auto& b : kColourButtons)
+    EXPECT_GT(DarkestIn(after, caption(b.rect)), enabled_ink + 100) << b.name << " is not greyed in memo mode";
+}
+
+// The drag crosses the letter "Ｂ" with the button held: the canvas keeps
+// every move, so C ends exactly where the pointer says, and the release
+// reaches it too (a later move without a button moves nothing).
+TEST_F(WindowTest, DragAcrossALetterIsReceivedWholeByTheCanvas) {
+  app().PressCanvas(300, 390);  // 40 px below C: picks C, which keeps that offset
+  app().GlideCanvas(480, 520);  // pointer enters the box of "Ｂ" (490..512, 505..534)
+  app().GlideCanvas(505, 520);
+  app().GlideCanvas(400, 340);  // C at (400, 300)
+  app().ReleaseCanvas();
+  app().GlideCanvas(200, 450);  // no button: nothing may follow
+
+  QImage s;
+  EXPECT_TRUE(app().WaitFor(
+      [](const QImage& s) { return IsRed(CanvasPixel(s, 412, 302)) && IsWhite(CanvasPixel(s, 310, 350)); }, &s,
+      "c-at-400-300"))
+      << "the mark of c is not at C = (400, 300)";
+  EXPECT_TRUE(IsRed(CanvasPixel(s, 412, 302))) << Describe(CanvasPixel(s, 412, 302));
+  EXPECT_TRUE(IsWhite(CanvasPixel(s, 310, 350))) << "old mark of c still there";
+  EXPECT_GT(InkIn(s, 350, 285, 23, 29), 20) << "letter Ｃ did not move to 350,285";
+  EXPECT_EQ(InkIn(s, 250, 335, 23, 29), 0) << "letter Ｃ still at its old place";
+  EXPECT_GT(InkIn(s, 490, 505, 22, 29), 20) << "letter Ｂ is gone";
+  // AC and CB end at the new C.
+  EXPECT_TRUE(IsDark(CanvasPixel(s, 500, 225))) << "AC does not run to (400, 300)";
+  EXPECT_TRUE(IsDark(CanvasPixel(s, 450, 400))) << "CB does not run to (400, 300)";
+  // Marks of a and b follow C.
+  EXPECT_TRUE(IsBlue(CanvasPixel(s, 581, 156)));
+  EXPECT_TRUE(IsBlue(CanvasPixel(s, 476, 496)));
+}
+
+// A press on a letter belongs to the letter: dragging from it moves nothing.
+TEST_F(WindowTest, PressOnALetterPicksNoVertex) {
+  app().DragCanvas({600, 130}, {650, 130});  // inside "Ａ", within 50 px of A
+  app().DragCanvas({262, 350}, {362, 350});  // inside "Ｃ", within 50 px of C
+  app().MoveCanvas(100, 600);
+  // Nothing to wait for but the absence of change: make sure the program
+  // has handled the drags by making one visible change after them.
+  app().ClickClient(kGrid.x(), kGrid.y());
+  QImage s;
+  ASSERT_TRUE(app().WaitFor([](const QImage& s) { return Is(CanvasPixel(s, 125, 62), 192, 192, 192, 8); }, &s,
+                            "grid-shown"));
+  EXPECT_TRUE(InitialFigureShown(s)) << "a vertex moved";
+  EXPECT_GT(InkIn(s, 590, 115, 24, 29), 20) << "letter Ａ moved";
+  EXPECT_GT(InkIn(s, 250, 335, 23, 29), 20) << "letter Ｃ moved";
+}
+
+// C dragged right of A and B: the mark of c is the reflex sector, red on the
+// side away from A and B.
+TEST_F(WindowTest, DragCRightOfAAndBShowsTheReflexMark) {
+  app().DragCanvas({300, 350}, {700, 350}, 1, 3);
+  QImage s;
+  EXPECT_TRUE(app().WaitFor([](const QImage& s) { return IsRed(CanvasPixel(s, 710, 352)); }, &s, "reflex-mark"))
+      << "no red at (710, 352)";
+  EXPECT_FALSE(IsRed(CanvasPixel(s, 690, 350))) << "red on the side of A and B: " << Describe(CanvasPixel(s, 690, 350));
+  EXPECT_TRUE(IsWhite(CanvasPixel(s, 310, 350))) << "old mark of c is still there";
+  EXPECT_GT(InkIn(s, 650, 335, 23, 29), 20) << "letter Ｃ is not at 650,335";
+  EXPECT_EQ(InkIn(s, 250, 335, 23, 29), 0) << "letter Ｃ still at its old place";
+  // The reflex mark reaches round behind C: below and above its far side.
+  EXPECT_TRUE(IsRed(CanvasPixel(s, 700, 370))) << Describe(CanvasPixel(s, 700, 370));
+  EXPECT_TRUE(IsRed(CanvasPixel(s, 720, 345))) << Describe(CanvasPixel(s, 720, 345));
+}
+
+// The memo pen writes red 3 px wide; the straight line is black over the
+// canvas and checks box "1"; the grid is grey and survives a right press,
+// which wipes the memo strokes.
+TEST_F(WindowTest, MemoPenStraightLineAndGrid) {
+  app().ClickClient(kMemo.x(), kMemo.y());
+  ASSERT_TRUE(app().WaitFor([](const QImage& s) { return DarkestIn(s, kPenButtons[0].rect.adjusted(18, 0, 0, 0)) < 200; },
+                            nullptr, "memo-on"));
+  app().DragCanvas({100, 250}, {300, 250});
+  QImage s;
+  ASSERT_TRUE(app().WaitFor([](const QImage& s) { return IsRed(CanvasPixel(s, 290, 250)); }, &s, "memo-stroke"))
+      << "no red stroke";
+  for (int x : {110, 150, 200, 250, 290}) {
+    for (int y : {249, 250, 251}) EXPECT_TRUE(IsRed(CanvasPixel(s, x, y))) << x << "," << y;
+    for (int y : {246, 254}) EXPECT_TRUE(IsWhite(CanvasPixel(s, x, y))) << "stroke wider than 3 px at " << x << "," << y;
+  }
+
+  app().ClickClient(kLine.x(), kLine.y());
+  const int box2_ink = CountIn(app().Shot(), kSlotMark2, IsDark);
+  app().DragCanvas({100, 580}, {400, 580});
+  ASSERT_TRUE(app().WaitFor([](const QImage& s) { return IsDark(CanvasPixel(s, 390, 580)); }, &s, "straight-line"))
+      << "no black straight line";
+  for (int x : {110, 200, 300, 390}) EXPECT_TRUE(IsDark(CanvasPixel(s, x, 580))) << x;
+  EXPECT_TRUE(IsWhite(CanvasPixel(s, 410, 580))) << "the line runs past its release point";
+  EXPECT_TRUE(IsWhite(CanvasPixel(s, 90, 580))) << "the line starts before its press point";
+  // The checkmark adds ink to box "1" that box "2" does not have.
+  EXPECT_GT(CountIn(s, kSlotMark1, IsDark), box2_ink + 5) << "box 1 not checked";
+  EXPECT_TRUE(IsRed(CanvasPixel(s, 200, 250))) << "the memo stroke did not stay";
+
+  app().ClickClient(kGrid.x(), kGrid.y());
+  ASSERT_TRUE(app().WaitFor([](const QImage& s) { return Is(CanvasPixel(s, 125, 62), 192, 192, 192, 8); }, &s, "grid"))
+      << "no grid";
+  auto grid_shown = [](const QImage& s) {
+    // Vertical and horizontal lines every 25 px where nothing else lies; the
+    // squares between them stay white.
+    for (int k : {1, 5, 13, 24})
+      if (!Is(CanvasPixel(s, 25 * k, 37), 192, 192, 192, 8) || !Is(CanvasPixel(s, 12, 25 * k), 192, 192, 192, 8))
+        return false;
+    if (!Is(CanvasPixel(s, 775, 37), 192, 192, 192, 8)) return false;
+    return IsWhite(CanvasPixel(s, 37, 37)) && IsWhite(CanvasPixel(s, 112, 312));
+  };
+  EXPECT_TRUE(grid_shown(s));
+
+  app().PressCanvas(600, 400, 3);
+  app().ReleaseCanvas(3);
+  ASSERT_TRUE(app().WaitFor([](const QImage& s) { return IsWhite(CanvasPixel(s, 110, 251)); }, &s, "right-press"))
+      << "the right press did not wipe the memo stroke";
+  EXPECT_TRUE(grid_shown(s)) << "the grid went with the right press";
+  EXPECT_TRUE(IsDark(CanvasPixel(s, 310, 580))) << "the straight line went with the right press";
+  EXPECT_TRUE(InitialFigureShown(s)) << "the marks were not drawn again";
+}
+
+}  // namespace
+}  // namespace e2e
