@@ -26,6 +26,52 @@ mv "$dir/job-$1.part" "$dir/job-$1.data"
 exit 0
 )";
 
+// A colour printer that takes PDF as it comes ("-": no filter runs), so the
+// job reaches the backend exactly as the program sent it. A queue without
+// any description would tell the program it prints in grey only.
+constexpr const char* kColourPdfPpd = R"ppd(*PPD-Adobe: "4.3"
+*FormatVersion: "4.3"
+*FileVersion: "1.0"
+*LanguageVersion: English
+*LanguageEncoding: ISOLatin1
+*PCFileName: "CAPTURE.PPD"
+*Manufacturer: "Test"
+*Product: "(Capture)"
+*ModelName: "Capture Colour PDF"
+*ShortNickName: "Capture Colour PDF"
+*NickName: "Capture Colour PDF"
+*PSVersion: "(3010.000) 0"
+*LanguageLevel: "3"
+*ColorDevice: True
+*DefaultColorSpace: RGB
+*FileSystem: False
+*Throughput: "1"
+*LandscapeOrientation: Plus90
+*TTRasterizer: Type42
+*cupsVersion: 2.4
+*cupsFilter2: "application/pdf application/pdf 0 -"
+*OpenUI *PageSize/Media Size: PickOne
+*OrderDependency: 10 AnySetup *PageSize
+*DefaultPageSize: A4
+*PageSize A4/A4: "<</PageSize[595 842]>>setpagedevice"
+*CloseUI: *PageSize
+*OpenUI *PageRegion: PickOne
+*OrderDependency: 10 AnySetup *PageRegion
+*DefaultPageRegion: A4
+*PageRegion A4/A4: "<</PageSize[595 842]>>setpagedevice"
+*CloseUI: *PageRegion
+*DefaultImageableArea: A4
+*ImageableArea A4/A4: "18 18 577 824"
+*DefaultPaperDimension: A4
+*PaperDimension A4/A4: "595 842"
+*OpenUI *ColorModel/Color Mode: PickOne
+*OrderDependency: 10 AnySetup *ColorModel
+*DefaultColorModel: RGB
+*ColorModel RGB/Colour: ""
+*ColorModel Gray/Grayscale: ""
+*CloseUI: *ColorModel
+)ppd";
+
 }  // namespace
 
 CupsServer::CupsServer(const std::string& work_dir) {
@@ -82,7 +128,9 @@ RunResult CupsServer::Client(const std::vector<std::string>& argv) {
 void CupsServer::AddCaptureQueue(const std::string& name, bool as_default, int fail_with) {
   std::string uri = "capture:" + jobs_;
   if (fail_with != 0) uri += "?fail=" + std::to_string(fail_with);
-  auto r = Client({"lpadmin", "-p", name, "-E", "-v", uri});
+  const std::string ppd = root_ + "/" + name + ".ppd";
+  WriteFile(ppd, kColourPdfPpd);
+  auto r = Client({"lpadmin", "-p", name, "-E", "-v", uri, "-P", ppd});
   if (r.exit_code != 0) throw std::runtime_error("lpadmin -p " + name + " failed: " + r.output + ErrorLog());
   if (as_default) {
     r = Client({"lpadmin", "-d", name});

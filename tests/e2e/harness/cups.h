@@ -21,8 +21,8 @@ class CupsServer {
   const std::string& socket() const { return socket_; }
   const std::string& jobs_dir() const { return jobs_; }
 
-  // A raw queue (the job reaches the backend as the program sent it) that
-  // captures to jobs_dir(); made the server's default when as_default.
+  // A colour PDF queue whose job reaches the backend as the program sent it,
+  // captured to jobs_dir(); made the server's default when as_default.
   // fail_with != 0 makes its backend fail every job with that exit code.
   void AddCaptureQueue(const std::string& name, bool as_default = true, int fail_with = 0);
   // cupsdisable: the queue keeps jobs without printing them.

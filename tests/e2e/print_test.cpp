@@ -1,0 +1,210 @@
+// Printing for real: the program under Xvfb prints through a private CUPS
+// scheduler whose raw queue captures the job as the program sent it (PDF);
+// the page is checked with pdfinfo and on its rendering by pdftoppm.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QImage>
+#include <cmath>
+#include <memory>
+#include <regex>
+
+#include "harness/cups.h"
+#include "harness/lesson.h"
+
+namespace e2e {
+namespace {
+
+constexpr QPoint kPrint{840 + 32, 584 + 16};  // "印刷"
+constexpr QPoint kGrid{840 + 32, 64 + 16};    // "方眼"
+
+// The canvas's name label: left 8, top 8 in the canvas, 16 px high.
+const QRect kNameLabel = CanvasBox(8, 8, 150, 16);
+
+// Points whose colour the page must repeat: inside the three marks, on ℓ
+// and m, and the white canvas (canvas coordinates).
+// The page's white may come back a shade off from rendering the PDF.
+bool IsNearWhite(QRgb c) { return Is(c, 255, 255, 255, 6); }
+
+struct Probe {
+  const char* what;
+  QPoint at;
+  bool (*colour)(QRgb);
+};
+const Probe kProbes[] = {
+    {"mark of a", {581, 156}, IsBlue}, {"mark of b", {481, 494}, IsBlue}, {"mark of c", {314, 352}, IsRed},
+    {"line l", {100, 150}, IsDark},    {"line m", {100, 500}, IsDark},    {"canvas", {150, 300}, IsNearWhite},
+};
+
+struct PdfInfo {
+  int pages = 0;
+  double width = 0, height = 0;  // points
+};
+
+PdfInfo ReadPdfInfo(const std::string& path) {
+  PdfInfo info;
+  const auto r = Run({"pdfinfo", path});
+  std::smatch m;
+  if (std::regex_search(r.output, m, std::regex(R"(Pages:\s+(\d+))"))) info.pages = std::stoi(m[1]);
+  if (std::regex_search(r.output, m, std::regex(R"(Page size:\s+([\d.]+) x ([\d.]+) pts)"))) {
+    info.width = std::stod(m[1]);
+    info.height = std::stod(m[2]);
+  }
+  return info;
+}
+
+// The first page as an image at 100 dpi.
+QImage RenderPage(const std::string& pdf, const std::string& dir) {
+  const std::string stem = dir + "/page";
+  const auto r = Run({"pdftoppm", "-r", "100", "-f", "1", "-l", "1", "-png", "-singlefile", pdf, stem});
+  if (r.exit_code != 0) return {};
+  return QImage(QString::fromStdString(stem + ".png")).convertToFormat(QImage::Format_RGB32);
+}
+
+// Where the window's client area lies on the page: the bounding box of its
+// light-green background.
+QRectF FindWindowOnPage(const QImage& page) {
+  int left = page.width(), top = page.height(), right = -1, bottom = -1;
+  for (int y = 0; y < page.height(); ++y)
+    for (int x = 0; x < page.width(); ++x)
+      if (Is(page.pixel(x, y), 192, 255, 192, 10)) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+  if (right < 0) return {};
+  return QRectF(left, top, right - left + 1, bottom - top + 1);
+}
+
+class PrintTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (geteuid() != 0) GTEST_SKIP() << "the private print server runs its capture backend as root";
+    dir_ = std::make_unique<TempDir>("lesson-e2e-print");
+    cups_ = std::make_unique<CupsServer>(dir_->path());
+  }
+  void TearDown() override {
+    if (HasFailure() && app_ != nullptr) {
+      const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+      SaveArtefact(app_->Shot(), std::string(info->test_suite_name()) + "." + info->name() + "-end");
+    }
+    app_.reset();
+    x_.reset();
+    cups_.reset();
+    dir_.reset();
+  }
+  void StartProgram(const std::string& cups_server) {
+    x_ = std::make_unique<XServer>(dir_->path());
+    app_ = std::make_unique<Lesson>(*x_, dir_->path(), cups_server);
+  }
+
+  // Clicks "印刷", waits for the name dialog, types name and confirms.
+  // Returns the dialog's window.
+  TopWindow AnswerPrintDialog(const std::string& name) {
+    app_->ClickClient(kPrint.x(), kPrint.y());
+    auto dialog = app_->WaitForOtherWindow();
+    if (dialog == nullptr) {
+      ADD_FAILURE() << "no dialog after 印刷";
+      return {};
+    }
+    EXPECT_EQ(dialog->title, "印刷");
+    x_->Focus(dialog->id);
+    x_->TypeUtf8(name);
+    x_->Key("Return");
+    return *dialog;
+  }
+
+  // Waits until a window other than the main window and the given one is mapped.
+  std::unique_ptr<TopWindow> WaitForWindowOtherThan(unsigned long id) {
+    std::unique_ptr<TopWindow> found;
+    WaitUntil([&] {
+      for (const auto& w : app_->OtherWindows())
+        if (w.id != id) found = std::make_unique<TopWindow>(w);
+      return found != nullptr;
+    });
+    return found;
+  }
+
+  bool NoOtherWindows() {
+    return WaitUntil([&] { return app_->OtherWindows().empty(); });
+  }
+
+  std::unique_ptr<TempDir> dir_;
+  std::unique_ptr<CupsServer> cups_;
+  std::unique_ptr<XServer> x_;
+  std::unique_ptr<Lesson> app_;
+};
+
+TEST_F(PrintTest, PrintsOneLandscapePageShowingTheWindowAndTheName) {
+  cups_->AddCaptureQueue("testq");
+  StartProgram(cups_->socket());
+  const QImage screen = app_->Shot();
+
+  AnswerPrintDialog("Taro Yamada");
+  ASSERT_TRUE(cups_->WaitForJobs(1)) << "no job reached the queue; scheduler log:\n" << cups_->ErrorLog();
+  const std::string job = cups_->CapturedJobs().front();
+
+  // The window: the name label now shows dark text on white at the canvas's corner.
+  QImage after;
+  EXPECT_TRUE(app_->WaitFor([](const QImage& s) { return CountIn(s, kNameLabel, IsDark) > 30; }, &after, "name-label"))
+      << "the name label shows no text";
+  EXPECT_TRUE(NoOtherWindows()) << "a window is still open after a successful print";
+
+  const PdfInfo info = ReadPdfInfo(job);
+  EXPECT_EQ(info.pages, 1);
+  EXPECT_GT(info.width, info.height) << "the page is not landscape: " << info.width << " x " << info.height;
+
+  const QImage page = RenderPage(job, dir_->path());
+  ASSERT_FALSE(page.isNull()) << "pdftoppm could not render the job";
+  SaveArtefact(page, "printed-page");
+  const QRectF win = FindWindowOnPage(page);
+  ASSERT_FALSE(win.isEmpty()) << "the window's background is not on the page";
+  // The whole client area, undistorted, and as large as the page allows.
+  EXPECT_NEAR(win.height() / win.width(), 687.0 / 917.0, 0.01);
+  EXPECT_GT(std::max(win.width() / page.width(), win.height() / page.height()), 0.8) << "the window is printed small";
+
+  const double scale = win.width() / 917.0;
+  auto on_page = [&](QPoint client) {
+    return page.pixel(static_cast<int>(std::lround(win.left() + (client.x() + 0.5) * scale - 0.5)),
+                      static_cast<int>(std::lround(win.top() + (client.y() + 0.5) * scale - 0.5)));
+  };
+  for (const auto& p : kProbes) {
+    const QPoint client = p.at + Lesson::kCanvasOrigin;
+    EXPECT_TRUE(p.colour(screen.pixel(client))) << p.what << " on the screen: " << Describe(screen.pixel(client));
+    EXPECT_TRUE(p.colour(on_page(client))) << p.what << " on the page: " << Describe(on_page(client));
+  }
+  // The name: dark ink in the label's box on the page, and its white ground.
+  int ink = 0, white = 0;
+  for (int y = kNameLabel.top(); y <= kNameLabel.bottom(); ++y)
+    for (int x = kNameLabel.left(); x <= kNameLabel.left() + 60; ++x) {
+      ink += IsDark(on_page({x, y})) ? 1 : 0;
+      white += IsNearWhite(on_page({x, y})) ? 1 : 0;
+    }
+  EXPECT_GT(ink, 30) << "no name on the page";
+  EXPECT_GT(white, 100) << "no white ground under the name on the page";
+}
+
+// A scheduler without any queue: the program says so in a message box and
+// prints nothing; the name label stays empty and the window goes on working.
+TEST_F(PrintTest, WithoutAPrinterAMessageAppearsAndNothingChanges) {
+  StartProgram(cups_->socket());
+  const TopWindow dialog = AnswerPrintDialog("Hanako");
+  auto message = WaitForWindowOtherThan(dialog.id);
+  ASSERT_NE(message, nullptr) << "no message box";
+  const QImage s = app_->Shot();
+  EXPECT_EQ(CountIn(s, kNameLabel, IsDark), 0) << "the name label shows text although nothing was printed";
+  EXPECT_EQ(app_->OtherWindows().size(), 1u) << "more than the one message box is open";
+  EXPECT_TRUE(cups_->CapturedJobs().empty());
+
+  x_->Focus(message->id);
+  x_->Key("Return");
+  ASSERT_TRUE(NoOtherWindows()) << "the message box did not close";
+  app_->ClickClient(kGrid.x(), kGrid.y());
+  EXPECT_TRUE(app_->WaitFor([](const QImage& s) { return Is(CanvasPixel(s, 125, 62), 192, 192, 192, 8); }, nullptr,
+                            "grid-after-message"))
+      << "the window does not take clicks after the message";
+}
+
+}  // namespace
+}  // namespace e2e
