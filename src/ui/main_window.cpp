@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "ui/accessibility.h"
 #include "ui/canvas_widget.h"
 #include "ui/fonts.h"
 
@@ -132,6 +133,7 @@ void MainWindow::Build() {
       w->setPalette(p);
       w->setFont(FontFor(c.style, c.bold));
     }
+    SetAccessibleText(w, id);
     widgets_[i] = w;
   }
   setWindowTitle(QString::fromStdString(form_.caption));
@@ -167,6 +169,7 @@ void MainWindow::SyncControl(Ctl id) {
       if (b->text() != caption) b->setText(caption);
       const bool checked = c.kind == Kind::OptionButton ? c.selected : c.value != 0;
       if (c.kind != Kind::Button && b->isChecked() != checked) b->setChecked(checked);
+      UpdateAccessibleState(w, id, c.bold);
       break;
     }
     case Kind::Label: {

@@ -1,0 +1,142 @@
+// What a screen reader hears from the window: the accessible name and
+// description of each control, read back through Qt's accessibility
+// interface of the real widgets.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QSet>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "support/fake_platform.h"
+#include "ui/main_window.h"
+
+namespace lesson::ui {
+namespace {
+
+class Accessibility : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window = std::make_unique<MainWindow>(platform);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  }
+
+  QString Text(Ctl c, QAccessible::Text which) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(window->widget(c));
+    if (iface == nullptr) {
+      ADD_FAILURE() << "no accessible interface for control " << static_cast<int>(c);
+      return {};
+    }
+    return iface->text(which);
+  }
+  QString Name(Ctl c) { return Text(c, QAccessible::Name); }
+  QString Description(Ctl c) { return Text(c, QAccessible::Description); }
+
+  void ClickWidget(Ctl c) {
+    QWidget* w = window->widget(c);
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, w->mapTo(window.get(), w->rect().center()));
+  }
+  // Window coordinates of a point of the drawing area (inside the frame at 8, 48).
+  static QPoint At(int x, int y) { return QPoint(x + 10, y + 50); }
+
+  tooltest::FakePlatform platform;
+  std::unique_ptr<MainWindow> window;
+};
+
+struct Heard {
+  Ctl ctl;
+  const char* name;
+  const char* description;
+};
+
+// The terse and the English captions, and the canvas, which has none.
+const Heard kHeard[] = {
+    {Check4(0), "補助線 Ｙ", "直線ACを延長して直線mとの交点Dを表示"},
+    {Check4(1), "補助線 Ｋ", "直線BCを延長して直線ℓとの交点Eを表示"},
+    {Check4(2), "補助線 Ｔ", "点Cを通り直線ℓに平行な直線Fを表示"},
+    {Check1(0), "直線 1", "1本目の直線。チェックを外すとその直線を消す"},
+    {Check1(4), "直線 5", "5本目の直線。チェックを外すとその直線を消す"},
+    {Ctl::Check2, "角の大きさを表示", "∠ａ、∠ｂ、∠ｃ の大きさを度で表示する・隠す"},
+    {Ctl::Check3, "跡を残す", "点をドラッグしても前の位置の色付けやメモを消さずに残す"},
+    {Option1(3), "細字 消しゴム", "メモを細い消しゴムで消す"},
+    {Option1(7), "太字 消しゴム", "メモを太い消しゴムで消す"},
+    {Option2(3), "直線の色 黒", "次に引く直線の色を黒にする"},
+    {Ctl::Command6, "印刷", "名前を入力して、画面を横向きの用紙1枚に印刷する"},
+    {Ctl::gamen, "図",
+     "平行な2直線ℓとm、ℓ上の点A、m上の点B、その間の点C。点をドラッグすると角が変わる。右クリックで書き込みを消す"},
+};
+
+TEST_F(Accessibility, TerseCaptionsAreNamedAndDescribedInJapanese) {
+  for (const Heard& h : kHeard) {
+    SCOPED_TRACE(h.name);
+    EXPECT_EQ(Name(h.ctl), QString::fromUtf8(h.name));
+    EXPECT_EQ(Description(h.ctl), QString::fromUtf8(h.description));
+  }
+}
+
+// Twelve option buttons read "赤", "緑", "青"... on screen; heard alone they
+// must still say which tool and which width they belong to.
+TEST_F(Accessibility, EveryControlThatTakesClicksHasItsOwnJapaneseName) {
+  QSet<QString> names;
+  for (int i = 0; i < kControlCount; ++i) {
+    const Ctl c = static_cast<Ctl>(i);
+    const Kind kind = window->form().ctl(c).kind;
+    if (kind == Kind::Label) continue;
+    const QString name = Name(c);
+    SCOPED_TRACE(name.toStdString());
+    EXPECT_FALSE(name.isEmpty());
+    EXPECT_TRUE(std::any_of(name.begin(), name.end(), [](QChar ch) { return ch.unicode() > 0x7f; }))
+        << "not Japanese";
+    EXPECT_FALSE(names.contains(name)) << "two controls share this name";
+    names.insert(name);
+    EXPECT_FALSE(Description(c).isEmpty());
+  }
+}
+
+// The measures keep their text as their name, so the reader says the number
+// on the screen, also after a drag changed it.
+TEST_F(Accessibility, MeasuresAreHeardAsShownAfterADrag) {
+  ClickWidget(Ctl::Check2);
+  ASSERT_EQ(window->form().ctl(Ctl::Check2).value, 1);
+  EXPECT_EQ(Name(Label5(0)).trimmed(), QStringLiteral("34"));
+  EXPECT_EQ(Name(Label5(2)).trimmed(), QStringLiteral("71"));
+  EXPECT_EQ(Description(Label5(2)), QString::fromUtf8("∠ｃ の大きさ（度）。∠ａ と ∠ｂ の和"));
+
+  // C from (300, 350) to (380, 294).
+  QWindow* h = window->windowHandle();
+  QTest::mousePress(h, Qt::LeftButton, {}, At(300, 350));
+  for (int i = 1; i <= 8; ++i) QTest::mouseMove(h, At(300 + 10 * i, 350 - 7 * i));
+  QTest::mouseRelease(h, Qt::LeftButton, {}, At(380, 294));
+  const QString c = QString::fromStdString(window->form().ctl(Label5(2)).caption).trimmed();
+  ASSERT_NE(c, QStringLiteral("71")) << "the drag did not move C";
+  EXPECT_EQ(Name(Label5(2)).trimmed(), c);
+}
+
+// The mode buttons show their state only in bold; the name says it.
+TEST_F(Accessibility, ModeButtonsSayWhetherTheirModeIsOn) {
+  EXPECT_EQ(Name(Ctl::Command3), QString::fromUtf8("メモ（切）"));
+  EXPECT_EQ(Name(Ctl::Command4), QString::fromUtf8("方眼（切）"));
+  EXPECT_EQ(Name(Ctl::Command5), QString::fromUtf8("直線（切）"));
+
+  ClickWidget(Ctl::Command3);
+  ClickWidget(Ctl::Command4);
+  EXPECT_EQ(Name(Ctl::Command3), QString::fromUtf8("メモ（入）"));
+  EXPECT_EQ(Name(Ctl::Command4), QString::fromUtf8("方眼（入）"));
+
+  // The line tool ends memo mode.
+  ClickWidget(Ctl::Command5);
+  EXPECT_EQ(Name(Ctl::Command5), QString::fromUtf8("直線（入）"));
+  EXPECT_EQ(Name(Ctl::Command3), QString::fromUtf8("メモ（切）"));
+
+  ClickWidget(Ctl::Command1);  // 初期画面 switches everything off
+  EXPECT_EQ(Name(Ctl::Command4), QString::fromUtf8("方眼（切）"));
+  EXPECT_EQ(Name(Ctl::Command5), QString::fromUtf8("直線（切）"));
+}
+
+}  // namespace
+}  // namespace lesson::ui
