@@ -241,18 +241,28 @@ void Canvas::Circle(double cx, double cy, double radius, int colour) {
   }
 }
 
+namespace {
+
+// Sets (or clears) bits l..r of a row of visited bits.
+void MarkVisited(std::uint64_t* row, int l, int r, bool set) {
+  for (int w = l / 64; w <= r / 64; ++w) {
+    const int a = w == l / 64 ? l % 64 : 0, b = w == r / 64 ? r % 64 : 63;
+    const std::uint64_t bits = (b == 63 ? ~std::uint64_t{0} : (std::uint64_t{1} << (b + 1)) - 1) & (~std::uint64_t{0} << a);
+    row[w] = set ? row[w] | bits : row[w] & ~bits;
+  }
+}
+
+}  // namespace
+
 void Canvas::FloodFill(int seedX, int seedY, int border) {
   if (!fillSolid_ || !Raster::Contains(seedX, seedY)) return;
   const auto b = static_cast<std::uint8_t>(border);
   if (raster.At(seedX, seedY) == b) return;
 
-  if (stamps_.empty()) stamps_.assign(static_cast<std::size_t>(Raster::kWidth) * Raster::kHeight, 0);
-  if (++stamp_ == 0) {
-    std::fill(stamps_.begin(), stamps_.end(), std::uint16_t{0});
-    stamp_ = 1;
-  }
-  auto open = [&](int x, int y) {
-    return raster.At(x, y) != b && stamps_[static_cast<std::size_t>(y) * Raster::kWidth + x] != stamp_;
+  if (visited_.empty()) visited_.assign(static_cast<std::size_t>(kVisitedWords) * Raster::kHeight, 0);
+  auto visitedRow = [&](int y) { return visited_.data() + static_cast<std::size_t>(y) * kVisitedWords; };
+  auto open = [&](const std::uint8_t* pixels, const std::uint64_t* seen, int x) {
+    return pixels[x] != b && ((seen[x / 64] >> (x % 64)) & 1) == 0;
   };
 
   // First find the region's spans, then paint them, so the scan reads the
@@ -263,27 +273,33 @@ void Canvas::FloodFill(int seedX, int seedY, int border) {
   while (!pending_.empty()) {
     const Span s = pending_.back();
     pending_.pop_back();
-    int x = s.x0;
+    const int x = s.x0;
     const int y = s.y;
-    if (!open(x, y)) continue;
+    const std::uint8_t* pixels = raster.Row(y);
+    std::uint64_t* seen = visitedRow(y);
+    if (!open(pixels, seen, x)) continue;
     int l = x, r = x;
-    while (l > 0 && open(l - 1, y)) --l;
-    while (r < Raster::kWidth - 1 && open(r + 1, y)) ++r;
-    std::uint16_t* row = stamps_.data() + static_cast<std::size_t>(y) * Raster::kWidth;
-    std::fill(row + l, row + r + 1, stamp_);
+    while (l > 0 && open(pixels, seen, l - 1)) --l;
+    while (r < Raster::kWidth - 1 && open(pixels, seen, r + 1)) ++r;
+    MarkVisited(seen, l, r, true);
     spans_.push_back({y, l, r});
     for (const int ny : {y - 1, y + 1}) {
       if (ny < 0 || ny >= Raster::kHeight) continue;
+      const std::uint8_t* nPixels = raster.Row(ny);
+      const std::uint64_t* nSeen = visitedRow(ny);
       bool inRun = false;
       for (int nx = l; nx <= r; ++nx) {
-        const bool o = open(nx, ny);
+        const bool o = open(nPixels, nSeen, nx);
         if (o && !inRun) pending_.push_back({ny, nx, nx});
         inRun = o;
       }
     }
   }
   const auto fill = static_cast<std::uint8_t>(fillColor_);
-  for (const Span& s : spans_) raster.FillSpan(s.y, s.x0, s.x1, fill);
+  for (const Span& s : spans_) {
+    raster.FillSpan(s.y, s.x0, s.x1, fill);
+    MarkVisited(visitedRow(s.y), s.x0, s.x1, false);
+  }
 }
 
 }  // namespace lesson

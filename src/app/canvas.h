@@ -51,9 +51,10 @@ class Canvas {
   bool fillSolid_ = false;
   int fillColor_ = 0;
 
-  // Flood fill scratch: a visit stamp per pixel, so no clearing per fill.
-  std::vector<std::uint16_t> stamps_;
-  std::uint16_t stamp_ = 0;
+  // Flood fill scratch: one visited bit per pixel (64 KB, small enough to stay
+  // in cache), all clear between fills: each fill clears the bits it set.
+  static constexpr int kVisitedWords = (Raster::kWidth + 63) / 64;  // per row
+  std::vector<std::uint64_t> visited_;
   std::vector<Span> spans_;
   std::vector<Span> pending_;
 };

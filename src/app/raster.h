@@ -1,9 +1,11 @@
 // The canvas raster: 802 x 626 palette indices, the drawing area of `gamen`.
 //
-// Every write goes through FillSpan, which also records two things per 16 x 16
-// tile: which tiles differ from the base (white, or the background picture),
-// so that Clear restores only those; and which tiles changed since the shell
-// last asked, so that it repaints only those.
+// Every write goes through FillSpan (or Plot, its one-pixel form), which also
+// records two things: per row, which 16-pixel pieces may differ from the base
+// (white, or the background picture), so that Clear restores only those; and
+// per 16 x 16 tile, which tiles changed since the shell last asked, so that it
+// repaints only those. Rows rather than tiles for Clear, because the marks'
+// outlines are 1-pixel lines: a tile would restore 16 rows for one.
 #pragma once
 
 #include <array>
@@ -42,7 +44,7 @@ class Raster {
     if (!Contains(x, y)) return;
     pixels_[Index(x, y)] = colour;
     const std::uint64_t bit = std::uint64_t{1} << (x / kTile);
-    differsFromBase_[y / kTile] |= bit;
+    differsFromBase_[y] |= bit;
     damage_[y / kTile] |= bit;
   }
 
@@ -66,15 +68,16 @@ class Raster {
   void DamageAll();
 
  private:
+  // Bit i of an entry: pixels 16 i .. 16 i + 15 of that row, or of that row of tiles.
+  using PixelRows = std::array<std::uint64_t, kHeight>;
   using TileRows = std::array<std::uint64_t, kTilesY>;
   static std::size_t Index(int x, int y) { return static_cast<std::size_t>(y) * kWidth + x; }
-  static void MarkTiles(TileRows& rows, int y, int x0, int x1);
 
   std::vector<std::uint8_t> pixels_;
   std::vector<std::uint8_t> background_;
   bool hasBackground_ = false;
   bool fullClear_ = false;
-  TileRows differsFromBase_{};
+  PixelRows differsFromBase_{};
   TileRows damage_{};
 };
 
