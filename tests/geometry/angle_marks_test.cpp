@@ -1,0 +1,399 @@
+// The shaded sectors of a, b and c and their letters, read back from the
+// raster pixels: where each sector is, what stays outside it, thin angles,
+// the measures that are not marked, and what the procedure leaves behind.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "app/form1.h"
+#include "app/palette.h"
+#include "support/form_helpers.h"
+#include "support/raster_helpers.h"
+
+namespace lesson {
+namespace {
+
+using rastertest::XY;
+
+// Screen direction of the ray from (vx, vy) to (x, y), degrees counter-clockwise, true pi.
+double ScreenDirection(double vx, double vy, double x, double y) {
+  const double d = std::atan2(-(y - vy), x - vx) * 180 / std::numbers::pi;
+  return d < 0 ? d + 360 : d;
+}
+
+// The sector at V turning counter-clockwise from the side towards S to the side towards E.
+struct Wedge {
+  double vx, vy, sx, sy, ex, ey;
+
+  double Start() const { return ScreenDirection(vx, vy, sx, sy); }
+  double Sweep() const {
+    const double s = ScreenDirection(vx, vy, ex, ey) - Start();
+    return s < 0 ? s + 360 : s;
+  }
+  double Turn(int x, int y) const {
+    const double t = ScreenDirection(vx, vy, x, y) - Start();
+    return t < 0 ? t + 360 : t;
+  }
+  double NearSide(int x, int y) const {
+    return std::min(rastertest::DistanceToSegment(x, y, vx, vy, sx, sy),
+                    rastertest::DistanceToSegment(x, y, vx, vy, ex, ey));
+  }
+  // Pixels sure to be inside or outside whatever the exact pixels of the
+  // outline: more than 1.5 px from both sides and from the arc.
+  bool SurelyInside(int x, int y) const {
+    const double r = std::hypot(x - vx, y - vy);
+    return r > 1.5 && r < 28.5 && NearSide(x, y) > 1.5 && Turn(x, y) < Sweep();
+  }
+  bool SurelyOutside(int x, int y) const {
+    const double r = std::hypot(x - vx, y - vy);
+    return r > 31.5 || (NearSide(x, y) > 1.5 && Turn(x, y) > Sweep());
+  }
+};
+
+Wedge WedgeA(const Form1& f) { return {f.ax, f.ay, 50, 150, f.cx, f.cy}; }
+Wedge WedgeB(const Form1& f) { return {f.bx, f.by, f.cx, f.cy, 50, 500}; }
+Wedge WedgeC(const Form1& f) { return {f.cx, f.cy, f.bx, f.by, f.ax, f.ay}; }
+
+// Checks the pixels within 40 px of the wedge's vertex.
+void ExpectSector(const Raster& r, const Wedge& w, std::uint8_t colour, bool filled, const char* what) {
+  int inside = 0;
+  for (int y = static_cast<int>(w.vy) - 40; y <= static_cast<int>(w.vy) + 40; ++y) {
+    for (int x = static_cast<int>(w.vx) - 40; x <= static_cast<int>(w.vx) + 40; ++x) {
+      if (!Raster::Contains(x, y)) continue;
+      if (w.SurelyOutside(x, y)) {
+        ASSERT_NE(r.At(x, y), colour) << what << ": painted outside at " << x << "," << y;
+      } else if (w.SurelyInside(x, y)) {
+        ++inside;
+        if (filled) {
+          ASSERT_EQ(r.At(x, y), colour) << what << ": not painted at " << x << "," << y;
+        } else {
+          ASSERT_NE(r.At(x, y), colour) << what << ": painted at " << x << "," << y;
+        }
+      }
+    }
+  }
+  if (filled && w.Sweep() > 15) {  // thinner ones have their own tests
+    EXPECT_GT(inside, 20) << what;
+  }
+}
+
+void SetFigure(Form1& f, double ax, double bx, double cx, float cy, double ay = 150, double by = 500) {
+  f.ax = ax, f.ay = ay, f.bx = bx, f.by = by, f.cx = cx, f.cy = cy;
+}
+
+void Redraw(Form1& f) {
+  f.gamen.Clear();
+  f.MeasureAngles();
+  f.DrawAngleMarks();
+}
+
+class Marks : public ::testing::Test {
+ protected:
+  void SetUp() override { f.Load(); }
+  const Raster& raster() const { return f.gamen.raster; }
+  Form1 f;
+};
+
+// --- The initial figure -----------------------------------------------------
+
+TEST_F(Marks, InitialSeedsSectorsAndLetters) {
+  EXPECT_EQ(raster().At(590, 153), kBlue);
+  EXPECT_EQ(raster().At(472, 499), kBlue);
+  EXPECT_EQ(raster().At(310, 350), kRed);
+  ExpectSector(raster(), WedgeA(f), kBlue, true, "a");
+  ExpectSector(raster(), WedgeB(f), kBlue, true, "b");
+  ExpectSector(raster(), WedgeC(f), kRed, true, "c");
+
+  struct Letter {
+    int i;
+    double left, top;
+  };
+  for (const Letter& l : {Letter{0, 554.70, 147.53}, Letter{1, 455.07, 473.29}, Letter{2, 332.98, 337.24}}) {
+    EXPECT_TRUE(f.Label8[l.i].visible) << l.i;
+    EXPECT_NEAR(f.Label8[l.i].left, l.left, 0.01) << l.i;
+    EXPECT_NEAR(f.Label8[l.i].top, l.top, 0.01) << l.i;
+  }
+  EXPECT_EQ(f.Label8[0].caption, "ａ");
+  EXPECT_EQ(f.Label8[1].caption, "ｂ");
+  EXPECT_EQ(f.Label8[2].caption, "ｃ");
+}
+
+// --- Figures across the range ------------------------------------------------
+
+struct MarkFigure {
+  const char* name;
+  double ax, bx, cx;
+  float cy;
+};
+
+constexpr MarkFigure kMarkFigures[] = {
+    {"initial", 600, 500, 300, 350},        {"c_below_a", 400, 500, 400, 350},
+    {"one_vertical", 400, 400, 400, 300},   {"c_right_of_both", 600, 500, 700, 350},
+    {"c_on_l_right_of_a", 600, 500, 700, 150}, {"c_on_m_right_of_b", 600, 500, 650, 500},
+    {"c_far_left", 700, 700, 70, 330},      {"c_near_l", 300, 600, 150, 165},
+    {"c_near_m", 300, 600, 200, 480},       {"a_and_b_right", 730, 720, 100, 200},
+};
+
+class MarksOn : public ::testing::TestWithParam<MarkFigure> {};
+
+TEST_P(MarksOn, EachSectorInItsPlaceAndNoOutlineLeft) {
+  const MarkFigure g = GetParam();
+  Form1 f;
+  f.Load();
+  SetFigure(f, g.ax, g.bx, g.cx, g.cy);
+  Redraw(f);
+  const int a = CaptionValue(f.ctl(Label5(0)).caption), b = CaptionValue(f.ctl(Label5(1)).caption);
+  ExpectSector(f.gamen.raster, WedgeA(f), kBlue, 1 < a && a <= 180, "a");
+  ExpectSector(f.gamen.raster, WedgeB(f), kBlue, 1 < b && b <= 180, "b");
+  ExpectSector(f.gamen.raster, WedgeC(f), kRed, true, "c");
+  EXPECT_TRUE(rastertest::OfColour(f.gamen.raster, kBlack).empty());
+  // The paint stays in the three discs.
+  for (const auto& [x, y] : rastertest::NotOfColour(f.gamen.raster, kWhite)) {
+    ASSERT_TRUE(std::hypot(x - f.ax, y - f.ay) < 31 || std::hypot(x - f.bx, y - f.by) < 31 ||
+                std::hypot(x - f.cx, y - f.cy) < 31)
+        << x << "," << y;
+  }
+  EXPECT_TRUE(f.Label8[2].visible);
+}
+
+INSTANTIATE_TEST_SUITE_P(Figures, MarksOn, ::testing::ValuesIn(kMarkFigures),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Marks, StraightAngleAtAFillsTheHalfDiscBelowL) {
+  SetFigure(f, 600, 500, 700, 150);
+  Redraw(f);
+  ASSERT_EQ(f.ctl(Label5(0)).caption, " 180");
+  EXPECT_EQ(raster().At(600, 160), kBlue);
+  EXPECT_EQ(raster().At(600, 140), kWhite);
+  EXPECT_EQ(raster().At(575, 155), kBlue);
+  EXPECT_EQ(raster().At(625, 155), kBlue);
+  EXPECT_TRUE(f.Label8[0].visible);
+  EXPECT_NEAR(f.Label8[0].left, 600 - 7.1, 0.05);
+  EXPECT_NEAR(f.Label8[0].top, 150 + 26, 0.05);
+}
+
+TEST_F(Marks, StraightAngleAtBFillsTheHalfDiscAboveM) {
+  SetFigure(f, 600, 500, 650, 500);
+  Redraw(f);
+  ASSERT_EQ(f.ctl(Label5(1)).caption, " 180");
+  EXPECT_EQ(raster().At(472, 499), kBlue);
+  EXPECT_EQ(raster().At(500, 490), kBlue);
+  EXPECT_EQ(raster().At(525, 495), kBlue);
+  EXPECT_NE(raster().At(500, 510), kBlue);
+  EXPECT_TRUE(f.Label8[1].visible);
+}
+
+TEST_F(Marks, TheMarkOfCIsTheReflexSectorWhenCIsRightOfBoth) {
+  SetFigure(f, 600, 500, 700, 350);
+  Redraw(f);
+  EXPECT_EQ(raster().At(710, 352), kRed);
+  EXPECT_NE(raster().At(690, 350), kRed);
+  EXPECT_EQ(raster().At(720, 350), kRed);
+  EXPECT_NEAR(f.Label8[2].left, 731.90, 0.01);
+  EXPECT_NEAR(f.Label8[2].top, 345.31, 0.01);
+}
+
+// --- Measures that are not marked ---------------------------------------------
+
+// The marks read the measures back from the captions: these decide, not the figure.
+TEST_F(Marks, OnlyMeasuresAboveOneUpToAStraightAngleAreMarked) {
+  struct Case {
+    const char* caption;
+    bool marked;
+  };
+  for (const Case& c : {Case{" 0", false}, Case{" 1", false}, Case{" 2", true}, Case{" 180", true},
+                        Case{" 181", false}, Case{" 359", false}}) {
+    for (const int which : {0, 1}) {
+      Form1 g;
+      g.Load();
+      const double left = g.Label8[which].left, top = g.Label8[which].top;
+      g.Label8[which].left = -99;  // to see whether the hidden letter is moved
+      g.ctl(Label5(which)).caption = c.caption;
+      g.gamen.Clear();
+      g.DrawAngleMarks();
+      const Wedge w = which == 0 ? WedgeA(g) : WedgeB(g);
+      SCOPED_TRACE(std::string(which == 0 ? "a" : "b") + " reads '" + c.caption + "'");
+      ExpectSector(g.gamen.raster, w, kBlue, c.marked, "sector");
+      EXPECT_EQ(g.Label8[which].visible, c.marked);
+      if (c.marked) {
+        EXPECT_EQ(g.Label8[which].left, left);
+        EXPECT_EQ(g.Label8[which].top, top);
+      } else {
+        EXPECT_EQ(g.Label8[which].left, -99);
+        EXPECT_TRUE(rastertest::OfColourNear(g.gamen.raster, kBlue, w.vx, w.vy, 32).empty());
+      }
+      // The other marks are drawn as ever, and no outline is left.
+      ExpectSector(g.gamen.raster, WedgeC(g), kRed, true, "c");
+      EXPECT_TRUE(rastertest::OfColour(g.gamen.raster, kBlack).empty());
+    }
+  }
+}
+
+TEST_F(Marks, AOfZeroAndOneIsNotMarkedAndTwoIs) {
+  struct Case {
+    float cy;
+    const char* caption;
+  };
+  for (const Case& c : {Case{152, " 0"}, Case{159, " 1"}, Case{167.5f, " 2"}}) {
+    SetFigure(f, 600, 500, 100, c.cy);
+    Redraw(f);
+    SCOPED_TRACE(c.caption);
+    ASSERT_EQ(f.ctl(Label5(0)).caption, c.caption);
+    const bool marked = std::string(c.caption) == " 2";
+    EXPECT_EQ(f.Label8[0].visible, marked);
+    if (!marked) {
+      EXPECT_TRUE(rastertest::OfColourNear(raster(), kBlue, 600, 150, 32).empty());
+    }
+    EXPECT_TRUE(f.Label8[2].visible);
+    EXPECT_TRUE(rastertest::OfColour(raster(), kBlack).empty());
+  }
+}
+
+// --- Thin angles ----------------------------------------------------------------
+
+// Whether a pixel of `colour` near the vertex lies beyond the thin sector.
+void ExpectNothingBeyond(const Raster& r, const Wedge& w, std::uint8_t colour, const std::string& what) {
+  for (const auto& [x, y] : rastertest::OfColourNear(r, colour, w.vx, w.vy, 40)) {
+    ASSERT_FALSE(w.SurelyOutside(x, y)) << what << ": painted beside the sector at " << x << "," << y;
+  }
+}
+
+TEST_F(Marks, AThinAngleAtANeverFillsTheRestOfTheDisc) {
+  int painted = 0;
+  for (double h = 4.5; h <= 52; h += 0.25) {
+    SetFigure(f, 600, 500, 100, static_cast<float>(150 + h));
+    Redraw(f);
+    const Wedge w = WedgeA(f);
+    const std::string what = "C at (100, " + std::to_string(150 + h) + "), a " + std::to_string(w.Sweep());
+    ExpectNothingBeyond(raster(), w, kBlue, what);
+    EXPECT_NE(raster().At(600, 170), kBlue) << what;
+    EXPECT_NE(raster().At(600, 140), kBlue) << what;
+    const auto blue = rastertest::OfColourNear(raster(), kBlue, 600, 150, 32);
+    // A sector of radius 30 and under 6 degrees holds under 50 pixels.
+    EXPECT_LT(blue.size(), 90u) << what;
+    painted += !blue.empty();
+    EXPECT_TRUE(rastertest::OfColour(raster(), kBlack).empty()) << what;
+  }
+  // Sectors a few pixels wide do get their shading.
+  EXPECT_GT(painted, 20);
+}
+
+TEST_F(Marks, AThinAngleAtCNeverFillsTheRestOfTheDisc) {
+  // A and B almost in one direction from C: c is thin. Such a figure is not
+  // reachable by dragging, but the mark of c has no range test to stop it.
+  int painted = 0;
+  for (double k = 4; k <= 60; k += 0.5) {
+    SetFigure(f, 600, 600, 100, 350, 150, 150 + k);
+    Redraw(f);
+    const Wedge w = WedgeC(f);
+    const std::string what = "B at (600, " + std::to_string(150 + k) + "), c " + std::to_string(w.Sweep());
+    ASSERT_LT(w.Sweep(), 7) << what;
+    ExpectNothingBeyond(raster(), w, kRed, what);
+    EXPECT_NE(raster().At(80, 350), kRed) << what;  // straight behind C
+    EXPECT_NE(raster().At(100, 370), kRed) << what;
+    const auto red = rastertest::OfColourNear(raster(), kRed, 100, 350, 32);
+    EXPECT_LT(red.size(), 90u) << what;
+    painted += !red.empty();
+  }
+  EXPECT_GT(painted, 20);
+}
+
+TEST_F(Marks, ASeedBesideTheSectorMovesInsideAlongTheBisector) {
+  // a of about 5 degrees: the seed 10 px out rounds onto the side along ℓ,
+  // yet pixels strictly inside lie further out along the bisector.
+  SetFigure(f, 600, 500, 100, 194);
+  Redraw(f);
+  ASSERT_EQ(f.ctl(Label5(0)).caption, " 5");
+  const auto blue = rastertest::OfColourNear(raster(), kBlue, 600, 150, 32);
+  EXPECT_FALSE(blue.empty());
+  ExpectNothingBeyond(raster(), WedgeA(f), kBlue, "a of 5");
+  EXPECT_TRUE(f.Label8[0].visible);
+}
+
+TEST_F(Marks, NoPixelStrictlyInsidePaintsNothingButTheLetterIsShown) {
+  // a reads 2, but at radius 29 the sector is still narrower than one pixel.
+  SetFigure(f, 600, 500, 100, 167.5f);
+  Redraw(f);
+  ASSERT_EQ(f.ctl(Label5(0)).caption, " 2");
+  EXPECT_TRUE(rastertest::OfColourNear(raster(), kBlue, 600, 150, 32).empty());
+  EXPECT_TRUE(f.Label8[0].visible);
+}
+
+TEST_F(Marks, BOfTwoWithItsFixedSeedOnTheOutlinePaintsNothingBesideIt) {
+  for (float cy = 480; cy <= 499.5f; cy += 0.5f) {
+    SetFigure(f, 600, 500, 100, cy);
+    Redraw(f);
+    ExpectNothingBeyond(raster(), WedgeB(f), kBlue, "C at (100, " + std::to_string(cy) + ")");
+    EXPECT_NE(raster().At(500, 510), kBlue);
+    EXPECT_NE(raster().At(500, 480), kBlue);
+  }
+}
+
+// --- What the procedure leaves ---------------------------------------------------
+
+TEST_F(Marks, PenWidthIsRestoredAndTheFillStateLeftTransparentRed) {
+  for (const int width : {1, 3, 6, 15, 25}) {
+    f.gamen.SetPenWidth(width);
+    f.gamen.SetFillColor(kGreen);
+    f.gamen.Clear();
+    f.DrawAngleMarks();
+    EXPECT_EQ(f.gamen.PenWidth(), width);
+    EXPECT_FALSE(f.gamen.FillSolid());
+    EXPECT_EQ(f.gamen.FillColor(), kRed);
+  }
+  // The outlines are 1 pixel whatever the pen: the same marks at every width.
+  Form1 thin;
+  thin.Load();
+  EXPECT_EQ(f.gamen.raster.Pixels(), thin.gamen.raster.Pixels());
+}
+
+TEST_F(Marks, MemoStrokesInsideASectorArePaintedOverAndKeptOutside) {
+  f.Click(Ctl::Command3);
+  f.Click(Option1(1));  // thin green
+  formtest::Drag(f, 560, 155, 590, 155, 6);
+  ASSERT_EQ(raster().At(580, 155), kGreen);
+  f.DrawAngleMarks();  // as a drag step with "nonClear" would
+  for (int x = 575; x <= 590; ++x) EXPECT_EQ(raster().At(x, 155), kBlue) << x;
+  EXPECT_EQ(raster().At(562, 155), kGreen);  // outside the disc
+  EXPECT_TRUE(rastertest::OfColour(raster(), kBlack).empty());
+}
+
+TEST_F(Marks, ARightPressRedrawsTheSameMarksWithoutMeasuring) {
+  formtest::Drag(f, 300, 350, 420, 280);
+  ASSERT_EQ(f.cx, 420);
+  const auto marks = raster().Pixels();
+  const double dirAC = f.dirAC, angB = f.angB, dirCA = f.dirCA;
+  f.gamen.SetPenWidth(3);
+  f.gamen.Segment(10, 10, 790, 610, kGreen);
+  f.gamen.Segment(400, 280, 440, 290, kGreen);  // through the mark of c
+
+  f.MouseDown(MouseButton::Right, 10, 10);
+  f.MouseUp(MouseButton::Right, 10, 10);
+  EXPECT_EQ(raster().Pixels(), marks);
+
+  // In memo mode as well; the captions and directions are those of the last measurement.
+  f.Click(Ctl::Command3);
+  f.gamen.Segment(50, 600, 700, 600, kRed);
+  f.ctl(Label5(0)).caption = " 0";  // stale on purpose: the press does not measure again
+  f.MouseDown(MouseButton::Right, 200, 200);
+  EXPECT_EQ(f.ctl(Label5(0)).caption, " 0");
+  EXPECT_TRUE(rastertest::OfColourNear(raster(), kBlue, f.ax, f.ay, 32).empty());
+  EXPECT_FALSE(f.Label8[0].visible);
+  EXPECT_TRUE(rastertest::OfColour(raster(), kGreen).empty());
+  EXPECT_EQ(f.dirAC, dirAC);
+  EXPECT_EQ(f.angB, angB);
+  EXPECT_EQ(f.dirCA, dirCA);
+}
+
+TEST_F(Marks, DrawingTheMarksNeverClearsTheRaster) {
+  f.gamen.SetPenWidth(6);
+  f.gamen.Segment(20, 600, 780, 600, kGreen);
+  f.DrawAngleMarks();
+  EXPECT_EQ(raster().At(400, 600), kGreen);
+}
+
+}  // namespace
+}  // namespace lesson
