@@ -1,0 +1,504 @@
+// libFuzzer target: the input is a program of user events on a Form1 after
+// Load. Every event is applied to two forms (one clearing its raster tile by
+// tile, one clearing it whole) and after each one the rules of invariants.h
+// are checked; a broken rule prints what broke and the events that led there,
+// then traps. The byte encoding is described in tests/fuzz/README.md and
+// written by tests/fuzz/make_seeds.py.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/form1.h"
+#include "app/settings.h"
+#include "fuzz/invariants.h"
+#include "output/platform.h"
+
+namespace lesson::fuzz {
+namespace {
+
+constexpr int kMaxEvents = 400;      // per input, so one input stays quick
+constexpr int kFullCheckEvery = 32;  // whole-raster checks; sparse ones every event
+// FORM1_FUZZ_TRACE=1 prints every event as it is applied (to read a seed or a crash).
+const bool kTrace = std::getenv("FORM1_FUZZ_TRACE") != nullptr;
+
+// Reads the input front to back; past its end every read gives 0.
+class Reader {
+ public:
+  Reader(const std::uint8_t* data, std::size_t size) : p_(data), end_(data + size) {}
+  bool Done() const { return p_ >= end_; }
+  std::uint8_t U8() { return p_ < end_ ? *p_++ : 0; }
+  std::uint16_t U16() {
+    const unsigned low = U8();
+    return static_cast<std::uint16_t>(low | (unsigned{U8()} << 8));
+  }
+  std::int8_t S8() { return static_cast<std::int8_t>(U8()); }
+  double Raw() {
+    std::uint64_t bits = 0;
+    for (int i = 0; i < 8; ++i) bits |= std::uint64_t{U8()} << (8 * i);
+    double v;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+  }
+
+ private:
+  const std::uint8_t* p_;
+  const std::uint8_t* end_;
+};
+
+// The platform as the user answers it: the next queued name for the dialog
+// (cancel when none is queued), and decoded answers for the printer.
+class FakePlatform : public Platform {
+ public:
+  std::deque<std::string> answers;
+  bool hasPrinter = true;
+  bool printSucceeds = true;
+
+  int inputBoxes = 0, prints = 0, messages = 0, quits = 0;
+  std::string lastPrompt, lastTitle, lastAnswer;
+
+  std::string InputBox(std::string_view prompt, std::string_view title) override {
+    ++inputBoxes;
+    lastPrompt = prompt;
+    lastTitle = title;
+    lastAnswer.clear();
+    if (!answers.empty()) {
+      lastAnswer = answers.front();
+      answers.pop_front();
+    }
+    return lastAnswer;
+  }
+  bool HasDefaultPrinter() override { return hasPrinter; }
+  bool PrintWindow() override {
+    ++prints;
+    return printSucceeds;
+  }
+  void ShowMessage(std::string_view) override { ++messages; }
+  void Quit() override { ++quits; }
+};
+
+const char* ButtonName(MouseButton b) {
+  switch (b) {
+    case MouseButton::Left: return "left";
+    case MouseButton::Right: return "right";
+    case MouseButton::Middle: return "middle";
+    case MouseButton::Other: return "other";
+  }
+  return "?";
+}
+
+// One form and what the harness expects of the parts the rules cannot see
+// from the form alone: the pointer's last position and the printed name.
+struct Subject {
+  FakePlatform platform;
+  Form1 form{&platform};
+  std::vector<std::uint8_t> screen;  // what a shell repainting only the damage would show
+  std::string expectedName;
+  double lastX = 0;
+  float lastY = 0;
+};
+
+class Session {
+ public:
+  explicit Session(const std::uint8_t* data, std::size_t size) : in_(data, size) {
+    // The first byte chooses how events arrive: as a window delivers them
+    // (even), or in any order at all (odd; see Down, Up and ClickOn).
+    delivered_ = (in_.U8() & 1) == 0;
+    tiled_.form.Load();
+    whole_.form.gamen.raster.SetFullClear(true);
+    whole_.form.Load();
+    tiled_.screen = tiled_.form.gamen.raster.Pixels();
+    tiled_.form.gamen.raster.TakeDamage();
+    Check("Load");
+  }
+
+  int Events() const { return events_; }
+
+  void Run() {
+    while (!in_.Done() && events_ < kMaxEvents) Step();
+    ReleaseAll();
+    FullCheck("end of input");
+  }
+
+ private:
+  // --- Events, applied to both forms and checked ---------------------------
+
+  // As a window delivers them, the canvas holds the pointer from a press to
+  // its release: it sees a release only of a button it saw pressed, never a
+  // second press of a held button, and no control can be clicked while a
+  // button is held, so its buttons are released first. In any order, every
+  // event goes through as decoded.
+  void Down(MouseButton b, double x, double y) {
+    if (delivered_) {
+      if (held_[static_cast<int>(b)]) return;
+      held_[static_cast<int>(b)] = true;
+    }
+    Note("down %s %.17g %.17g", ButtonName(b), x, y);
+    for (Subject* s : {&tiled_, &whole_}) {
+      s->form.MouseDown(b, x, y);
+      s->lastX = x;
+      s->lastY = static_cast<float>(y);
+    }
+    Check("press");
+  }
+  void Move(double x, double y) {
+    Note("move %.17g %.17g", x, y);
+    for (Subject* s : {&tiled_, &whole_}) {
+      s->form.MouseMove(x, y);
+      s->lastX = x;
+      s->lastY = static_cast<float>(y);
+    }
+    Check("move");
+  }
+  void Up(MouseButton b, double x, double y) {
+    if (delivered_) {
+      if (!held_[static_cast<int>(b)]) return;
+      held_[static_cast<int>(b)] = false;
+    }
+    Note("up %s %.17g %.17g", ButtonName(b), x, y);
+    for (Subject* s : {&tiled_, &whole_}) s->form.MouseUp(b, x, y);
+    Check("release");
+  }
+  void ReleaseAll() {
+    for (int b = 0; b < 4; ++b) {
+      if (held_[b]) Up(static_cast<MouseButton>(b), tiled_.form.lastX, tiled_.form.lastY);
+    }
+  }
+  void ClickOn(Ctl c) {
+    if (delivered_) ReleaseAll();
+    const Control& k = tiled_.form.ctl(c);
+    Note("click %.*s", static_cast<int>(k.name.size()), k.name.data());
+    for (Subject* s : {&tiled_, &whole_}) ClickOne(*s, c);
+    Check("click");
+  }
+
+  // A click, with what the dialog, the printer and quitting must have seen.
+  void ClickOne(Subject& s, Ctl c) {
+    FakePlatform& p = s.platform;
+    const int boxes = p.inputBoxes, prints = p.prints, messages = p.messages, quits = p.quits;
+    const std::string before = s.form.Label7.caption;
+    s.form.Click(c);
+    if (c == Ctl::Command2 && p.quits != quits + 1) Fail("\"終了\" did not quit");
+    if (c != Ctl::Command2 && p.quits != quits) Fail("a click other than \"終了\" quit");
+    if (c != Ctl::Command6) {
+      if (p.inputBoxes != boxes || p.prints != prints || p.messages != messages) Fail("a click other than \"印刷\" printed");
+      return;
+    }
+    if (p.inputBoxes != boxes + 1) Fail("\"印刷\" did not ask for a name once");
+    if (p.lastTitle != kPrintDialogTitle || p.lastPrompt != kPrintPrompt) Fail("name dialog title or prompt differ");
+    if (p.lastAnswer.empty()) {
+      if (p.prints != prints || p.messages != messages || s.form.Label7.caption != before)
+        Fail("printing without a name changed something");
+      return;
+    }
+    if (!p.hasPrinter) {
+      if (p.prints != prints || s.form.Label7.caption != before) Fail("printed with no printer");
+      if (p.messages != messages + 1) Fail("no printer and nothing said");
+      return;
+    }
+    s.expectedName = std::string(kNamePrefix) + p.lastAnswer;
+    if (p.prints != prints + 1) Fail("a name was given but nothing printed");
+    if (p.messages != messages + (p.printSucceeds ? 0 : 1)) Fail("print failure reported as success, or a message after success");
+    const Raster& r = s.form.gamen.raster;
+    if (!r.HasBackground()) Fail("printing set no background picture");
+    // Clearing now must give back exactly the raster of the print.
+    Raster copy = r;
+    copy.SetFullClear(true);
+    copy.Clear();
+    if (copy.Pixels() != r.Pixels()) Fail("the background picture is not the raster of the print");
+  }
+
+  // --- Decoding ------------------------------------------------------------
+
+  MouseButton Button() {
+    switch (in_.U8() % 8) {
+      case 4: return MouseButton::Right;
+      case 5: return MouseButton::Middle;
+      case 6: return MouseButton::Other;
+      default: return MouseButton::Left;
+    }
+  }
+
+  double Vertex(int which, bool y) const {
+    const Form1& f = tiled_.form;
+    switch (which % 3) {
+      case 0: return y ? f.ay : f.ax;
+      case 1: return y ? f.by : f.bx;
+      default: return y ? static_cast<double>(f.cy) : f.cx;
+    }
+  }
+
+  double Special() {
+    static constexpr double kValues[] = {0,    -0.0, -1,   801,   802,   625,   626,   50,    60,   61,
+                                         80,   81,   739,  740,   150,   149,   500,   501,   0.5,  2.5,
+                                         1e-300, 5e-324, 1e7, -1e7, 1e30, -1e30, 1e6,  -1e6,  0.1,  351.5};
+    return kValues[in_.U8() % (sizeof kValues / sizeof kValues[0])];
+  }
+
+  // A small signed step: whole pixels, or quarters, or sixteenths.
+  double Step8() {
+    const int scale = in_.U8() % 4;
+    const double d = in_.S8();
+    return scale == 0 ? d / 16 : scale == 1 ? d / 4 : scale == 2 ? d / 3 : d / 8;
+  }
+
+  struct Pos {
+    double x, y;
+  };
+  Pos Position() {
+    const Form1& f = tiled_.form;
+    switch (in_.U8() % 10) {
+      case 0: return {double(in_.U16() % Raster::kWidth), double(in_.U16() % Raster::kHeight)};
+      case 1: {
+        const double x = in_.U16() % Raster::kWidth + in_.U8() / 256.0;
+        return {x, in_.U16() % Raster::kHeight + in_.U8() / 256.0};
+      }
+      case 2: {
+        const int v = in_.U8();
+        return {Vertex(v, false) + in_.S8() * 0.5, Vertex(v, true) + in_.S8() * 0.5};
+      }
+      case 3: return {f.lastX + Step8(), f.lastY + Step8()};
+      case 4: {
+        const double sx = in_.U8() & 1 ? -16.0 : 16.0, sy = in_.U8() & 1 ? -16.0 : 16.0;
+        return {sx * in_.U16(), sy * in_.U16()};
+      }
+      case 5: {
+        const double sx = in_.U8() & 1 ? -1e7 : 1e7, sy = in_.U8() & 1 ? -1e7 : 1e7;
+        return {sx * in_.U8() / 255, sy * in_.U8() / 255};
+      }
+      case 6: return {Special(), Special()};
+      case 7: {
+        const int v = in_.U8();
+        return {Vertex(v, false), Vertex(v, true)};
+      }
+      case 8: return {double(in_.U16() % Raster::kWidth), in_.U8() & 1 ? 150.0 : 500.0};
+      default: {
+        double x = in_.Raw(), y = in_.Raw();
+        if (!std::isfinite(x) || std::fabs(x) > 1e30) x = 0;
+        if (!std::isfinite(y) || std::fabs(y) > 1e30) y = 0;
+        return {x, y};
+      }
+    }
+  }
+
+  std::string Answer() {
+    switch (in_.U8() % 8) {
+      case 0: return {};                               // cancel
+      case 1: return std::string(1 + in_.U8() % 4, ' ');  // blanks only: a name all the same
+      case 2: return "　";                             // a full-width blank
+      case 3: return "山田 花子";
+      case 4: return "<b>x</b> &amp; %s\\n";
+      case 5: return "a\r\nb\tc";
+      default: {
+        std::string s;
+        for (int n = in_.U8() % 24; n > 0; --n) s.push_back(static_cast<char>(in_.U8()));
+        return s;
+      }
+    }
+  }
+
+  void Queue(std::string answer) {
+    tiled_.platform.answers.push_back(answer);
+    whole_.platform.answers.push_back(std::move(answer));
+  }
+
+  // A press within reach of a vertex, biased towards the middle of its square.
+  void Grab() {
+    const int v = in_.U8();
+    const double x = Vertex(v, false) + in_.S8() * 0.4;
+    const double y = Vertex(v, true) + in_.S8() * 0.4;
+    Down(MouseButton::Left, x, y);
+  }
+  void Nudge() {
+    const Form1& f = tiled_.form;
+    const double x = f.lastX + Step8();
+    const double y = f.lastY + Step8();
+    Move(x, y);
+  }
+
+  // Controls a user reaches for most; every control is reachable through op 3.
+  Ctl Useful() {
+    static constexpr Ctl kUseful[] = {
+        Ctl::Command3, Ctl::Command5, Ctl::Command4, Ctl::Check2,  Ctl::Check3,  Ctl::Command1,
+        Check4(0),     Check4(1),     Check4(2),     Option1(0),   Option1(3),   Option1(4),
+        Option1(7),    Option2(0),    Option2(2),    Check1(0),    Check1(1),    Check1(4),
+        Ctl::Command6, Option1(1),    Option1(6),    Option2(1),   Check1(2),    Check1(3)};
+    return kUseful[in_.U8() % (sizeof kUseful / sizeof kUseful[0])];
+  }
+
+  void Step() {
+    const Form1& f = tiled_.form;
+    switch (in_.U8() % 16) {
+      case 0: {
+        const MouseButton b = Button();
+        const Pos p = Position();
+        Down(b, p.x, p.y);
+        break;
+      }
+      case 1: {
+        const Pos p = Position();
+        Move(p.x, p.y);
+        break;
+      }
+      case 2: {
+        const MouseButton b = Button();
+        const Pos p = Position();
+        Up(b, p.x, p.y);
+        break;
+      }
+      case 3: ClickOn(static_cast<Ctl>(in_.U8() % kControlCount)); break;
+      case 4: Grab(); break;
+      case 5: Nudge(); break;
+      case 6: {  // a drag of a vertex
+        Grab();
+        for (int n = 1 + in_.U8() % 12; n > 0; --n) Nudge();
+        Up(MouseButton::Left, f.lastX, f.lastY);
+        break;
+      }
+      case 7: {  // a memo stroke or a straight line, whichever tool is on
+        const Pos p = Position();
+        Down(MouseButton::Left, p.x, p.y);
+        for (int n = in_.U8() % 10; n > 0; --n) Nudge();
+        Up(MouseButton::Left, f.lastX, f.lastY);
+        break;
+      }
+      case 8: ClickOn(Useful()); break;
+      case 9: Queue(Answer()); break;
+      case 10: {
+        const std::uint8_t b = in_.U8();
+        if (delivered_) ReleaseAll();  // the printer is set up away from the canvas
+        for (Subject* s : {&tiled_, &whole_}) {
+          s->platform.hasPrinter = (b & 1) == 0;
+          s->platform.printSucceeds = (b & 2) == 0;
+        }
+        Note("printer present=%d succeeds=%d", (b & 1) == 0, (b & 2) == 0);
+        break;
+      }
+      case 11: Queue(Answer()); ClickOn(Ctl::Command6); break;
+      case 12: {  // a right click: clear and repaint the marks
+        const Pos p = Position();
+        Down(MouseButton::Right, p.x, p.y);
+        Up(MouseButton::Right, p.x, p.y);
+        break;
+      }
+      case 13: {
+        const double x = in_.U16() % Raster::kWidth;
+        const double y = in_.U16() % Raster::kHeight;
+        Move(x, y);
+        break;
+      }
+      case 14: Up(Button(), f.lastX, f.lastY); break;
+      default: Down(Button(), f.lastX, f.lastY); break;
+    }
+  }
+
+  // --- Checks ----------------------------------------------------------------
+
+  void Check(const char* what) {
+    ++events_;
+    for (Subject* s : {&tiled_, &whole_}) {
+      const Form1& f = s->form;
+      if (std::string p = CheckState(f, delivered_); !p.empty()) Fail(p);
+      if (f.lastX != s->lastX || f.lastY != s->lastY) Fail("lastX, lastY are not the last press or move");
+      if (f.Label7.caption != s->expectedName) Fail("the name label is not the last printed name");
+    }
+    if (std::string p = CheckRasterSample(tiled_.form, static_cast<std::uint32_t>(events_)); !p.empty()) Fail(p);
+    Repaint();
+    if (events_ % kFullCheckEvery == 0) FullCheck(what);
+  }
+
+  // The shell repaints the damaged rectangles only; the screen must still
+  // show the raster.
+  void Repaint() {
+    Raster& r = tiled_.form.gamen.raster;
+    for (const PixelRect& d : r.TakeDamage()) {
+      for (int y = d.top; y < d.top + d.height; ++y) {
+        std::memcpy(tiled_.screen.data() + static_cast<std::size_t>(y) * Raster::kWidth + d.left, r.Row(y) + d.left,
+                    static_cast<std::size_t>(d.width));
+      }
+    }
+  }
+
+  void FullCheck(const char* what) {
+    const Form1& a = tiled_.form;
+    const Form1& b = whole_.form;
+    if (std::string p = CheckRasterFull(a); !p.empty()) Fail(p);
+    if (a.gamen.raster.Pixels() != b.gamen.raster.Pixels()) Fail("tile-by-tile clearing left another raster than a whole clear");
+    if (tiled_.screen != a.gamen.raster.Pixels()) Fail("repainting the damage only leaves the screen unlike the raster");
+    if (a.ax != b.ax || a.bx != b.bx || a.cx != b.cx || a.cy != b.cy) Fail("the two forms' figures differ");
+    (void)what;
+  }
+
+  template <class... Args>
+  void Note(const char* format, Args... args) {
+    char line[160];
+    std::snprintf(line, sizeof line, format, args...);
+    if (kTrace) std::fprintf(stderr, "%4d %s\n", events_ + 1, line);
+    log_.emplace_back(line);
+    if (log_.size() > 24) log_.pop_front();
+  }
+
+  [[noreturn]] void Fail(const std::string& problem) {
+    std::fprintf(stderr, "\n*** Form1 rule broken after event %d: %s\n    last events, oldest first:\n", events_,
+                 problem.c_str());
+    for (const std::string& l : log_) std::fprintf(stderr, "      %s\n", l.c_str());
+    const Form1& f = tiled_.form;
+    std::fprintf(stderr,
+                 "    state: A(%.17g, %.17g) B(%.17g, %.17g) C(%.17g, %.9g) drag=%d memo=%d line=%d slot=%d "
+                 "penDown=%d lineDrawing=%d\n",
+                 f.ax, f.ay, f.bx, f.by, f.cx, static_cast<double>(f.cy), f.dragTarget, f.memoMode, f.lineMode,
+                 f.lineSlot, f.penDown, f.lineDrawing);
+    std::fflush(stderr);
+    __builtin_trap();
+  }
+
+  Reader in_;
+  bool delivered_ = true;
+  bool held_[4] = {};  // by MouseButton, while events arrive as delivered
+  Subject tiled_, whole_;
+  int events_ = 0;
+  std::deque<std::string> log_;
+};
+
+}  // namespace
+}  // namespace lesson::fuzz
+
+namespace lesson::fuzz {
+namespace {
+
+// FORM1_FUZZ_COUNT_FILE=path: at exit, "inputs events" of this process are
+// appended there (scripts/fuzz adds up the lines of all its processes).
+std::uint64_t gInputs = 0, gEvents = 0;
+
+void AppendCounts() {
+  if (const char* path = std::getenv("FORM1_FUZZ_COUNT_FILE")) {
+    if (std::FILE* out = std::fopen(path, "a")) {
+      std::fprintf(out, "%llu %llu\n", static_cast<unsigned long long>(gInputs),
+                   static_cast<unsigned long long>(gEvents));
+      std::fclose(out);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace lesson::fuzz
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  std::atexit(lesson::fuzz::AppendCounts);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // Two forms with their rasters are too big to keep on the stack.
+  const auto session = std::make_unique<lesson::fuzz::Session>(data, size);
+  session->Run();
+  ++lesson::fuzz::gInputs;
+  lesson::fuzz::gEvents += static_cast<std::uint64_t>(session->Events());
+  return 0;
+}

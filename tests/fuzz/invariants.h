@@ -1,0 +1,26 @@
+// What must hold for a Form1 after Load and after every event a user can make,
+// whatever came before. The fuzzer checks these after each event; a failure
+// names the rule that broke and the values involved.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "app/form1.h"
+
+namespace lesson::fuzz {
+
+// Empty when every rule holds, otherwise the first one broken. `delivered`:
+// the events came as a window delivers them (a press held until its release,
+// no click while a button is held), which some rules rely on.
+std::string CheckState(const Form1& f, bool delivered);
+
+// Raster pixels must be one of the five palette indices the lesson paints with.
+// `sample` picks a sparse, event-dependent set of pixels; `full` checks all.
+std::string CheckRasterSample(const Form1& f, std::uint32_t sample);
+std::string CheckRasterFull(const Form1& f);
+
+// |a - b| within the rounding that repeated fractional steps leave in both.
+bool Near(double a, double b);
+
+}  // namespace lesson::fuzz
