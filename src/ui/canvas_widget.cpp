@@ -225,7 +225,9 @@ void DrawingArea::paintEvent(QPaintEvent* e) {
     p.drawImage(exposed.topLeft(), rgb_, exposed);
   }
 
-  p.setRenderHint(QPainter::Antialiasing);
+  // Aliased, like the raster's own segments: a line covers whole pixels, and
+  // the pixels beside it keep the raster's colours (the marks' seeds stay visible).
+  p.setRenderHint(QPainter::Antialiasing, false);
   for (const LineLook& l : lines_) {
     if (!l.visible) continue;
     if (!Bounds(l).intersects(exposed)) continue;

@@ -1,0 +1,520 @@
+// The window on Qt's offscreen platform: places and captions of the
+// controls, what clicks and pointer events reach, and what the canvas shows.
+// Input goes through the window (QTest on the QWindow), so Qt picks the
+// receiving child and keeps the implicit pointer grab as on a real screen.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFontInfo>
+#include <QImage>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "app/settings.h"
+#include "support/fake_platform.h"
+#include "ui/canvas_widget.h"
+#include "ui/fonts.h"
+#include "ui/main_window.h"
+#include "ui/qt_platform.h"
+
+namespace lesson::ui {
+namespace {
+
+constexpr QRgb kBlue = qRgb(0, 0, 255);
+constexpr QRgb kRed = qRgb(255, 0, 0);
+constexpr QRgb kBlack = qRgb(0, 0, 0);
+constexpr QRgb kWhite = qRgb(255, 255, 255);
+constexpr QRgb kWindowGreen = qRgb(192, 255, 192);
+
+QRgb PaletteQRgb(int index) {
+  const Rgb c = PaletteRgb(index);
+  return qRgb(c.r, c.g, c.b);
+}
+
+class Window : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window = std::make_unique<MainWindow>(platform);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  }
+
+  Form1& form() { return window->form(); }
+  QWindow* handle() { return window->windowHandle(); }
+  QWidget* Child(const char* name) { return window->findChild<QWidget*>(QString::fromLatin1(name)); }
+
+  // Window coordinates of a point of the drawing area (inside the 2-px frame at 8, 48).
+  static QPoint At(double x, double y) { return QPoint(static_cast<int>(x) + 10, static_cast<int>(y) + 50); }
+  static QPoint CentreOf(QWidget* w) { return w->mapTo(w->window(), w->rect().center()); }
+
+  void Press(QPoint p, Qt::MouseButton b = Qt::LeftButton) { QTest::mousePress(handle(), b, {}, p); }
+  void Move(QPoint p) { QTest::mouseMove(handle(), p); }
+  void Release(QPoint p, Qt::MouseButton b = Qt::LeftButton) { QTest::mouseRelease(handle(), b, {}, p); }
+  void ClickOn(Ctl c) { QTest::mouseClick(handle(), Qt::LeftButton, {}, CentreOf(window->widget(c))); }
+
+  bool Bold(Ctl c) { return window->widget(c)->font().bold(); }
+  bool Shown(Ctl c) { return window->widget(c)->isVisible(); }
+
+  // The canvas as the widget paints it now, at the window's pixel ratio.
+  QImage CanvasImage() { return window->canvas()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+  // What the window's backing store holds: only what repaints have reached it.
+  QImage OnScreen() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    return window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+  }
+
+  // Everything above the raster out of the way, so the canvas shows the raster alone.
+  void HideOverlays() {
+    Form1& f = form();
+    for (auto* lines : {&f.Line2, &f.Line3})
+      for (LineObject& l : *lines) l.visible = false;
+    for (LineObject& l : f.Line1) l.visible = false;
+    for (LineObject& l : f.Line4) l.visible = false;
+    for (LineObject& l : f.Line5) l.visible = false;
+    for (LineObject& l : f.Line6) l.visible = false;
+    for (LabelObject& l : f.Label2) l.visible = false;
+    for (LabelObject& l : f.Label8) l.visible = false;
+    f.Label7.visible = false;
+    f.Shape1.visible = false;
+    f.Picture1.left = f.Picture2.left = 5000;
+    window->Sync();
+  }
+
+  tooltest::FakePlatform platform;  // outlives the window
+  std::unique_ptr<MainWindow> window;
+};
+
+// --- Layout ---------------------------------------------------------------
+
+TEST_F(Window, EveryControlStandsWhereTheLayoutPutsIt) {
+  EXPECT_EQ(window->size(), QSize(917, 687));
+  EXPECT_EQ(window->windowTitle().toStdString(), std::string(kWindowTitle));
+  EXPECT_EQ(window->palette().color(QPalette::Window).rgb(), kWindowGreen);
+
+  const auto layout = LayoutControls();
+  for (int i = 0; i < kControlCount; ++i) {
+    const Control& c = layout[i];
+    const QRect g = window->widget(static_cast<Ctl>(i))->geometry();
+    SCOPED_TRACE(std::string(c.name));
+    if (!c.sizedToText) {
+      EXPECT_EQ(g, QRect(c.left, c.top, c.width, c.height));
+    } else if (c.alignRight) {
+      EXPECT_EQ(g.top(), c.top);
+      EXPECT_EQ(g.x() + g.width(), c.left + c.width);  // measures align on the right
+    } else {
+      EXPECT_EQ(g.topLeft(), QPoint(c.left, c.top));
+    }
+    if (c.kind != Kind::Canvas && c.kind != Kind::Label) {
+      EXPECT_EQ(static_cast<QAbstractButton*>(window->widget(static_cast<Ctl>(i)))->text().toStdString(), c.caption);
+    }
+  }
+  // The drawing area lies inside the 2-pixel frame.
+  QWidget* area = window->canvas()->area();
+  EXPECT_EQ(area->mapTo(window.get(), QPoint(0, 0)), QPoint(10, 50));
+  EXPECT_EQ(area->size(), QSize(802, 626));
+}
+
+TEST_F(Window, SizedLabelsTakeTheirCaptionsSize) {
+  // Reported, not asserted: the sizes follow the installed faces.
+  std::cout << "faces: gothic=" << QFontInfo(FontFor({Face::PGothic, 12}, false)).family().toStdString()
+            << " mincho=" << QFontInfo(FontFor({Face::PMincho, 21.75, true}, true)).family().toStdString()
+            << " kyokasho=" << QFontInfo(FontFor({Face::Kyokasho, 24, true, true}, true)).family().toStdString()
+            << " default=" << QFontInfo(DefaultUiFont()).family().toStdString() << "\n";
+  form().SetValue(Ctl::Check2, 1);  // shows the measures, so their captions are real
+  form().Label7.caption = "名前：山田";
+  window->Sync();
+  const auto layout = LayoutControls();
+  for (int i = 0; i < kControlCount; ++i) {
+    const Control& c = layout[i];
+    if (!c.sizedToText) continue;
+    QLabel* l = static_cast<QLabel*>(window->widget(static_cast<Ctl>(i)));
+    std::cout << c.name << " \"" << l->text().toStdString() << "\": " << l->width() << "x" << l->height()
+              << " (layout " << c.width << "x" << c.height << ")\n";
+    EXPECT_EQ(l->size(), TextBoxSize(l->font(), l->text(), c.width)) << c.name;
+  }
+  const auto report = [](const char* name, QWidget* w, int lw, int lh) {
+    std::cout << name << ": " << w->width() << "x" << w->height() << " (layout " << lw << "x" << lh << ")\n";
+  };
+  for (int i = 0; i < 6; ++i) {
+    const LabelObject& l = form().Label2[i];
+    report(l.caption.c_str(), Child(("Label2(" + std::to_string(i) + ")").c_str()), l.layoutWidth, l.layoutHeight);
+  }
+  for (int i = 0; i < 3; ++i) {
+    const LabelObject& l = form().Label8[i];
+    report(l.caption.c_str(), Child(("Label8(" + std::to_string(i) + ")").c_str()), l.layoutWidth, l.layoutHeight);
+  }
+  report("Label7", Child("Label7"), form().Label7.layoutWidth, form().Label7.layoutHeight);
+}
+
+TEST_F(Window, StartUpLeavesOnlyBlackSelectedAndEveryOptionGreyed) {
+  for (int i = 0; i < 8; ++i) {
+    auto* b = static_cast<QAbstractButton*>(window->widget(Option1(i)));
+    EXPECT_FALSE(b->isEnabled()) << i;
+    EXPECT_FALSE(b->isChecked()) << i;
+  }
+  for (int i = 0; i < 4; ++i) {
+    auto* b = static_cast<QAbstractButton*>(window->widget(Option2(i)));
+    EXPECT_FALSE(b->isEnabled()) << i;
+    EXPECT_EQ(b->isChecked(), i == 3) << i;
+  }
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_FALSE(Shown(Label3(i)));
+    EXPECT_FALSE(Shown(Label5(i)));
+    EXPECT_FALSE(Shown(Label6(i)));
+  }
+}
+
+// --- Clicks ---------------------------------------------------------------
+
+TEST_F(Window, ModeButtonsShowTheirModeInBold) {
+  struct Step {
+    Ctl click;
+    bool memo, grid, line;
+  };
+  const Step steps[] = {
+      {Ctl::Command3, true, false, false},   // memo on
+      {Ctl::Command4, true, true, false},    // grid is independent
+      {Ctl::Command5, false, true, true},    // line mode ends memo mode
+      {Ctl::Command3, true, true, false},    // and memo mode ends line mode
+      {Ctl::Command3, false, true, false},   // memo off
+      {Ctl::Command1, false, false, false},  // the initial screen ends everything
+  };
+  for (const Step& s : steps) {
+    ClickOn(s.click);
+    SCOPED_TRACE(form().ctl(s.click).name);
+    EXPECT_EQ(Bold(Ctl::Command3), s.memo);
+    EXPECT_EQ(Bold(Ctl::Command4), s.grid);
+    EXPECT_EQ(Bold(Ctl::Command5), s.line);
+    EXPECT_FALSE(Bold(Ctl::Command1));
+  }
+}
+
+TEST_F(Window, OneClickOnAButtonReachesTheCoreOnce) {
+  ClickOn(Ctl::Command3);
+  EXPECT_EQ(form().memoMode, 1);  // twice would have switched it off again
+  for (int i = 0; i < 8; ++i) EXPECT_TRUE(window->widget(Option1(i))->isEnabled()) << i;
+  EXPECT_TRUE(static_cast<QAbstractButton*>(window->widget(Option1(0)))->isChecked());
+  EXPECT_FALSE(static_cast<QAbstractButton*>(window->widget(Option2(3)))->isChecked());
+}
+
+TEST_F(Window, OneClickOnTheAngleBoxShowsTheMeasures) {
+  ClickOn(Ctl::Check2);
+  EXPECT_EQ(form().ctl(Ctl::Check2).value, 1);
+  EXPECT_TRUE(static_cast<QAbstractButton*>(window->widget(Ctl::Check2))->isChecked());
+  const char* measures[] = {" 34", " 37", " 71"};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(Shown(Label3(i)));
+    EXPECT_TRUE(Shown(Label6(i)));
+    ASSERT_TRUE(Shown(Label5(i)));
+    EXPECT_EQ(static_cast<QLabel*>(window->widget(Label5(i)))->text().toStdString(), measures[i]);
+  }
+  ClickOn(Ctl::Check2);
+  EXPECT_FALSE(static_cast<QAbstractButton*>(window->widget(Ctl::Check2))->isChecked());
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(Shown(Label5(i)));
+}
+
+TEST_F(Window, OptionButtonsShowOnlyTheModelsSelection) {
+  ClickOn(Ctl::Command3);
+  ClickOn(Option1(7));  // the thick eraser
+  EXPECT_EQ(form().penColor, 15);
+  EXPECT_EQ(form().gamen.PenWidth(), 25);
+  EXPECT_TRUE(form().Shape1.visible);
+  for (int i = 0; i < 8; ++i)
+    EXPECT_EQ(static_cast<QAbstractButton*>(window->widget(Option1(i)))->isChecked(), i == 7) << i;
+  // Clicking the selected one again must not let Qt toggle it off.
+  ClickOn(Option1(7));
+  EXPECT_TRUE(static_cast<QAbstractButton*>(window->widget(Option1(7)))->isChecked());
+  // A greyed colour button of the line tool takes no click.
+  ClickOn(Option2(0));
+  EXPECT_FALSE(static_cast<QAbstractButton*>(window->widget(Option2(0)))->isChecked());
+  EXPECT_TRUE(form().ctl(Option1(7)).selected);
+}
+
+TEST_F(Window, UncheckingASlotBoxParksItsSegment) {
+  ClickOn(Ctl::Command5);
+  Press(At(100, 60));
+  Move(At(200, 80));
+  Release(At(200, 80));
+  ASSERT_TRUE(static_cast<QAbstractButton*>(window->widget(Check1(0)))->isChecked());
+  EXPECT_EQ(form().Line4[0].x2, 200);
+  ClickOn(Check1(0));
+  EXPECT_FALSE(static_cast<QAbstractButton*>(window->widget(Check1(0)))->isChecked());
+  EXPECT_EQ(form().Line4[0].x1, 1000);
+}
+
+// --- Pointer input on the canvas -------------------------------------------
+
+TEST_F(Window, LettersAndPicturesSwallowPressesOverThem) {
+  struct Case {
+    const char* over;  // a child of the canvas, or nullptr for a free spot
+    QPoint freeSpot;   // used when `over` is null
+    bool lineMode;
+    bool reachesCanvas;
+  };
+  const Case cases[] = {
+      {"Label2(2)", {}, false, false},          // the letter Ｃ, within C's hit area
+      {nullptr, At(290, 350), false, true},     // beside it, the press picks C
+      {"Picture1", {}, true, false},            // the picture ℓ starts no segment
+      {nullptr, At(700, 100), true, true},      // the canvas does
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.over ? c.over : "canvas");
+    ClickOn(Ctl::Command1);
+    if (c.lineMode) ClickOn(Ctl::Command5);
+    const QPoint p = c.over ? CentreOf(Child(c.over)) : c.freeSpot;
+    Press(p);
+    // The press alone picks C or starts a segment when the canvas sees it.
+    EXPECT_EQ(form().dragTarget != 0 || form().lineDrawing != 0, c.reachesCanvas);
+    Move(p + QPoint(20, 0));
+    Release(p + QPoint(20, 0));
+    EXPECT_EQ(form().dragTarget, 0);
+    if (c.lineMode) {
+      EXPECT_EQ(form().ctl(Check1(0)).value, c.reachesCanvas ? 1 : 0);
+    } else {
+      EXPECT_EQ(form().cx, c.reachesCanvas ? 320 : 300);
+    }
+  }
+}
+
+TEST_F(Window, MovesWithoutAButtonOverALetterDoNotReachTheCanvas) {
+  Move(At(100, 400));
+  ASSERT_EQ(form().lastX, 100);
+  Move(CentreOf(Child("Label2(0)")));
+  EXPECT_EQ(form().lastX, 100);
+  EXPECT_EQ(form().Shape1.left, 100 - form().Shape1.width / 2);
+}
+
+TEST_F(Window, ADragKeepsThePointerAcrossLettersAndOutsideTheWindow) {
+  // Dragging C left puts the pointer over the letter Ｃ (50 px left of C).
+  Press(At(300, 350));
+  Move(At(262, 350));
+  EXPECT_EQ(form().cx, 262);
+  Release(At(262, 350));
+  EXPECT_EQ(form().dragTarget, 0);
+
+  // A memo stroke that leaves the window: moves and the release still come.
+  ClickOn(Ctl::Command3);
+  Press(At(700, 300));
+  Move(At(760, 300));
+  Move(At(1000, 300));  // beyond the window's right edge
+  EXPECT_EQ(form().lastX, 1000);
+  EXPECT_EQ(form().ctl(Ctl::Check1_0).value, 0);
+  Move(At(760, -80));  // above the window: negative drawing-area y
+  EXPECT_EQ(form().lastY, -80);
+  Release(At(760, -80));
+  EXPECT_EQ(form().penDown, 0);
+  EXPECT_EQ(form().gamen.raster.At(790, 300), 12);  // the stroke runs to the area's edge
+}
+
+TEST_F(Window, ARightReleaseDuringALeftDragFinishesTheSegment) {
+  ClickOn(Ctl::Command5);
+  Press(At(100, 100));
+  Move(At(150, 120));
+  Press(At(150, 120), Qt::RightButton);
+  Release(At(160, 130), Qt::RightButton);
+  EXPECT_EQ(form().ctl(Check1(0)).value, 1);
+  EXPECT_EQ(form().Line4[0].x2, 160);
+  EXPECT_EQ(form().Line4[0].y2, 130);
+  EXPECT_EQ(form().lineSlot, 2);
+  Release(At(170, 140));  // the later left release is ignored
+  EXPECT_EQ(form().ctl(Check1(1)).value, 0);
+  EXPECT_EQ(form().Line4[0].x2, 160);
+}
+
+TEST_F(Window, MiddleAndOtherButtonsReachTheCoreAsSuch) {
+  // Neither picks a vertex; the right button repaints the marks after a memo stroke.
+  Press(At(300, 350), Qt::MiddleButton);
+  Move(At(320, 350));
+  Release(At(320, 350), Qt::MiddleButton);
+  EXPECT_EQ(form().cx, 300);
+  ClickOn(Ctl::Command3);
+  Press(At(400, 300));
+  Move(At(450, 300));
+  Release(At(450, 300));
+  ASSERT_EQ(form().gamen.raster.At(420, 300), 12);
+  Press(At(420, 300), Qt::RightButton);
+  Release(At(420, 300), Qt::RightButton);
+  EXPECT_EQ(form().gamen.raster.At(420, 300), 15);
+}
+
+// --- What the canvas shows --------------------------------------------------
+
+TEST_F(Window, TheCanvasShowsTheRasterOfTheModel) {
+  const QImage img = CanvasImage();
+  ASSERT_EQ(img.size(), QSize(806, 630));
+  EXPECT_EQ(img.pixel(590 + 2, 153 + 2), kBlue);  // inside the mark of a
+  EXPECT_EQ(img.pixel(310 + 2, 350 + 2), kRed);   // inside the mark of c
+  EXPECT_EQ(form().gamen.raster.At(472, 499), 9);  // b's seed lies under the line m
+
+  HideOverlays();
+  const QImage bare = CanvasImage();
+  EXPECT_EQ(bare.pixel(472 + 2, 499 + 2), kBlue);
+  int differing = 0;
+  for (int y = 0; y < Raster::kHeight; ++y)
+    for (int x = 0; x < Raster::kWidth; ++x)
+      if (bare.pixel(x + 2, y + 2) != PaletteQRgb(form().gamen.raster.At(x, y))) ++differing;
+  EXPECT_EQ(differing, 0);
+}
+
+TEST_F(Window, LinesCoverTheirRowsAtTheListedPlace) {
+  // ℓ is 4 px wide at y = 150: rows 148 to 151, nothing above or below.
+  const QImage img = CanvasImage();
+  for (int y = 146; y <= 153; ++y) {
+    const bool covered = y >= 148 && y <= 151;
+    EXPECT_EQ(img.pixel(100 + 2, y + 2) == kBlack, covered) << "row " << y;
+  }
+  // The grid's last column x = 800 is inside the area.
+  ClickOn(Ctl::Command4);
+  const QImage grid = CanvasImage();
+  EXPECT_EQ(grid.pixel(800 + 2, 40 + 2), qRgb(192, 192, 192));
+  EXPECT_EQ(grid.pixel(801 + 2, 40 + 2), kWhite);
+}
+
+TEST_F(Window, RepaintsFollowEveryChangeOnScreen) {
+  // Drag C far right: the old segments leave no trace, the new ones show.
+  // (The old middle of AC lies outside the new segments' boxes and away from
+  // the marks, so only the repaint of the old place can whiten it.)
+  const QPoint oldMid = At(450, 250);
+  ASSERT_EQ(OnScreen().pixel(oldMid), kBlack);
+  Press(At(300, 350));
+  Move(At(700, 350));
+  Release(At(700, 350));
+  ASSERT_EQ(form().cx, 700);
+  const QImage after = OnScreen();
+  EXPECT_EQ(after.pixel(oldMid), kWhite);
+  EXPECT_EQ(after.pixel(At(650, 250)), kBlack);  // middle of the new AC
+  // A rubber band swung away leaves nothing behind; nothing else changes here,
+  // so only the repaint of its old place can clear it.
+  ClickOn(Ctl::Command5);
+  Press(At(100, 60));
+  Move(At(700, 80));
+  EXPECT_EQ(OnScreen().pixel(At(400, 70)), kBlack);
+  Move(At(100, 120));
+  EXPECT_EQ(OnScreen().pixel(At(400, 70)), kWhite);
+  Release(At(100, 120));
+  // A memo stroke shows as soon as it is drawn.
+  ClickOn(Ctl::Command3);
+  Press(At(100, 600));
+  Move(At(200, 600));
+  EXPECT_EQ(OnScreen().pixel(At(150, 600)), kRed);
+  Release(At(200, 600));
+  // The eraser circle follows the pointer and leaves no trace.
+  ClickOn(Option1(7));
+  Move(At(300, 580));
+  EXPECT_EQ(OnScreen().pixel(At(300, 580 - 12)), qRgb(192, 192, 192));
+  Move(At(500, 580));
+  const QImage moved = OnScreen();
+  EXPECT_EQ(moved.pixel(At(300, 580 - 12)), kWhite);
+  EXPECT_EQ(moved.pixel(At(500, 580 - 12)), qRgb(192, 192, 192));
+}
+
+TEST_F(Window, TheNameIsShownAsTypedNeverAsMarkup) {
+  platform.answer = "<b>x</b>";
+  ClickOn(Ctl::Command6);
+  auto* label = qobject_cast<QLabel*>(Child("Label7"));
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text().toStdString(), "名前：<b>x</b>");
+  EXPECT_EQ(label->textFormat(), Qt::PlainText);
+  EXPECT_EQ(label->size(), TextBoxSize(label->font(), QStringLiteral("名前：<b>x</b>"), 5));
+  // The name label is opaque white in the canvas's top-left corner.
+  EXPECT_EQ(CanvasImage().pixel(2 + 8 + 1, 2 + 8 + 1), kWhite);
+}
+
+TEST_F(Window, AVeryLongNameMovesNoControlAndStaysInTheCanvas) {
+  std::array<QRect, kControlCount> before;
+  for (int i = 0; i < kControlCount; ++i) before[i] = window->widget(static_cast<Ctl>(i))->geometry();
+  std::string name;
+  for (int i = 0; i < 10000; ++i) name += "あ";
+  platform.answer = name;
+  ClickOn(Ctl::Command6);
+  ASSERT_EQ(form().Label7.caption.size(), name.size() + std::string(kNamePrefix).size());
+  for (int i = 0; i < kControlCount; ++i) EXPECT_EQ(window->widget(static_cast<Ctl>(i))->geometry(), before[i]) << i;
+  const QImage screen = OnScreen();
+  EXPECT_EQ(screen.pixel(820, 62), kWindowGreen);  // right of the canvas, at the label's rows
+}
+
+// --- The platform's dialogs -------------------------------------------------
+
+TEST_F(Window, TheNameDialogAsksWithTheGivenTextsAndReturnsUtf8) {
+  QtPlatform qt;
+  qt.SetWindow(window.get());
+  struct Seen {
+    QString title, label, initial;
+    bool plain = false;
+  } seen;
+  const auto answer = [&](bool accept, const QString& typed) {
+    QTimer::singleShot(0, [&, accept, typed] {
+      auto* d = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(d, nullptr);
+      seen.title = d->windowTitle();
+      seen.label = d->labelText();
+      seen.initial = d->textValue();
+      seen.plain = true;
+      for (QLabel* l : d->findChildren<QLabel*>()) seen.plain = seen.plain && l->textFormat() == Qt::PlainText;
+      d->setTextValue(typed);
+      if (accept) d->accept(); else d->reject();
+    });
+  };
+  answer(true, QStringLiteral(" 山田 <i>"));
+  EXPECT_EQ(qt.InputBox(kPrintPrompt, kPrintDialogTitle), " 山田 <i>");
+  EXPECT_EQ(seen.title, QStringLiteral("印刷"));
+  EXPECT_EQ(seen.label, QStringLiteral("名前を入力してください。\n\n名前を入力しないと印刷できません。"));
+  EXPECT_TRUE(seen.initial.isEmpty());
+  EXPECT_TRUE(seen.plain);
+  answer(false, QStringLiteral("typed, then cancelled"));
+  EXPECT_EQ(qt.InputBox(kPrintPrompt, kPrintDialogTitle), "");
+}
+
+TEST_F(Window, MessagesAreModalAndPlain) {
+  QtPlatform qt;
+  qt.SetWindow(window.get());
+  QString text;
+  bool plain = false;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    text = box->text();
+    plain = box->textFormat() == Qt::PlainText;
+    box->accept();
+  });
+  qt.ShowMessage("<b>プリンター</b>");
+  EXPECT_EQ(text, QStringLiteral("<b>プリンター</b>"));
+  EXPECT_TRUE(plain);
+}
+
+// --- Device pixel ratio 2 (run with QT_SCALE_FACTOR=2) ----------------------
+
+TEST_F(Window, HighDpiKeepsTheLayoutAndScalesTheRasterPixelByPixel) {
+  if (window->devicePixelRatio() != 2) GTEST_SKIP() << "needs QT_SCALE_FACTOR=2";
+  EXPECT_EQ(window->size(), QSize(917, 687));
+  EXPECT_EQ(window->widget(Ctl::Command2)->geometry(), QRect(824, 640, 81, 33));
+
+  // ℓ: 4 logical rows, 8 device rows, 148 to 151.
+  const QImage img = CanvasImage();
+  ASSERT_EQ(img.size(), QSize(1612, 1260));
+  for (int y = 292; y <= 307; ++y) {
+    const bool covered = y >= 296 && y <= 303;
+    EXPECT_EQ(img.pixel(2 * (100 + 2), y + 4) == kBlack, covered) << "device row " << y;
+  }
+
+  HideOverlays();
+  const QImage bare = CanvasImage();
+  int differing = 0;
+  for (int y = 0; y < 2 * Raster::kHeight; ++y)
+    for (int x = 0; x < 2 * Raster::kWidth; ++x)
+      if (bare.pixel(x + 4, y + 4) != PaletteQRgb(form().gamen.raster.At(x / 2, y / 2))) ++differing;
+  EXPECT_EQ(differing, 0);  // no blur: every device pixel is its raster pixel's colour
+}
+
+}  // namespace
+}  // namespace lesson::ui
