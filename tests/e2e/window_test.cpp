@@ -253,7 +253,6 @@ TEST_F(WindowTest, MemoPenStraightLineAndGrid) {
   }
 
   app().ClickClient(kLine.x(), kLine.y());
-  const int box2_ink = CountIn(app().Shot(), kSlotMark2, IsDark);
   app().DragCanvas({100, 580}, {400, 580});
   ASSERT_TRUE(app().WaitFor([](const QImage& s) { return IsDark(CanvasPixel(s, 390, 580)); }, &s, "straight-line"))
       << "no black straight line";
@@ -261,7 +260,10 @@ TEST_F(WindowTest, MemoPenStraightLineAndGrid) {
   EXPECT_TRUE(IsWhite(CanvasPixel(s, 410, 580))) << "the line runs past its release point";
   EXPECT_TRUE(IsWhite(CanvasPixel(s, 90, 580))) << "the line starts before its press point";
   // The checkmark adds ink to box "1" that box "2" does not have.
-  EXPECT_GT(CountIn(s, kSlotMark1, IsDark), box2_ink + 5) << "box 1 not checked";
+  EXPECT_TRUE(app().WaitFor(
+      [](const QImage& s) { return CountIn(s, kSlotMark1, IsDark) > CountIn(s, kSlotMark2, IsDark) + 5; }, nullptr,
+      "box-1-checked"))
+      << "box 1 not checked";
   EXPECT_TRUE(IsRed(CanvasPixel(s, 200, 250))) << "the memo stroke did not stay";
 
   app().ClickClient(kGrid.x(), kGrid.y());
