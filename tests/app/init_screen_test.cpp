@@ -161,7 +161,7 @@ TEST_F(Started, TheRasterHoldsOnlyTheMarks) {
   const std::set<rastertest::XY> red = rastertest::OfColour(f.gamen.raster, kRed);
   EXPECT_FALSE(blue.empty());
   EXPECT_FALSE(red.empty());
-  EXPECT_EQ(blue.size() + red.size() + rastertest::OfColour(f.gamen.raster, kWhite).size(),
+  EXPECT_EQ(blue.size() + red.size() + rastertest::CountOfColour(f.gamen.raster, kWhite),
             static_cast<std::size_t>(Raster::kWidth) * Raster::kHeight);
   for (const auto& [x, y] : blue)
     EXPECT_TRUE(std::hypot(x - 600, y - 150) < 30 || std::hypot(x - 500, y - 500) < 30) << x << "," << y;

@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Circles, FillInsideCircle,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Many crossing 1-pixel outlines make regions of every shape: the span fill
-// must agree with the breadth-first one from every seed.
+// must agree with the pixel-by-pixel one from every seed.
 TEST(FloodFill, AgreesWithTheReferenceOnAMazeOfOutlines) {
   std::mt19937 rng(20261222);
   std::uniform_real_distribution<double> x(-20, Raster::kWidth + 20), y(-20, Raster::kHeight + 20), r(2, 120);
@@ -412,7 +412,7 @@ TEST(Clipping, CirclesPartlyOrWhollyOutside) {
   cover.SetFillSolid(true);
   cover.SetFillColor(kGreen);
   cover.Circle(400, 300, 2000, kBlack);
-  EXPECT_EQ(rastertest::OfColour(cover.raster, kGreen).size(),
+  EXPECT_EQ(rastertest::CountOfColour(cover.raster, kGreen),
             static_cast<std::size_t>(Raster::kWidth) * Raster::kHeight);
 }
 

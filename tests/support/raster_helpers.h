@@ -1,5 +1,5 @@
 // Reading the raster back in the core's foundation tests: slow, obvious
-// references (a breadth-first fill, connectivity of a pixel set) to hold the
+// references (a pixel-by-pixel fill, connectivity of a pixel set) to hold the
 // fast raster operations against, and small queries on pixel sets.
 #pragma once
 
@@ -21,21 +21,21 @@ using XY = std::pair<int, int>;
 
 inline std::size_t At(int x, int y) { return static_cast<std::size_t>(y) * Raster::kWidth + x; }
 
-// Border flood fill the slow way: a breadth-first walk over the four direct
-// neighbours on a copy of the pixels.
+// Border flood fill the slow way: a walk over the four direct neighbours of
+// every pixel reached, on a copy of the pixels.
 inline Pixels ReferenceFill(Pixels p, int sx, int sy, std::uint8_t border, std::uint8_t fill) {
   if (!Raster::Contains(sx, sy) || p[At(sx, sy)] == border) return p;
-  std::vector<bool> seen(p.size(), false);
-  std::deque<XY> todo{{sx, sy}};
-  seen[At(sx, sy)] = true;
+  std::vector<std::uint8_t> seen(p.size(), 0);
+  std::vector<XY> todo{{sx, sy}};
+  seen[At(sx, sy)] = 1;
   while (!todo.empty()) {
-    const auto [x, y] = todo.front();
-    todo.pop_front();
+    const auto [x, y] = todo.back();
+    todo.pop_back();
     p[At(x, y)] = fill;
     const XY next[4] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
     for (const auto& [nx, ny] : next) {
       if (!Raster::Contains(nx, ny) || seen[At(nx, ny)] || p[At(nx, ny)] == border) continue;
-      seen[At(nx, ny)] = true;
+      seen[At(nx, ny)] = 1;
       todo.push_back({nx, ny});
     }
   }
@@ -58,6 +58,12 @@ inline std::set<XY> NotOfColour(const Raster& r, std::uint8_t colour) {
     for (int x = 0; x < Raster::kWidth; ++x)
       if (r.At(x, y) != colour) out.insert({x, y});
   return out;
+}
+
+inline std::size_t CountOfColour(const Raster& r, std::uint8_t colour) {
+  std::size_t n = 0;
+  for (const std::uint8_t p : r.Pixels()) n += p == colour;
+  return n;
 }
 
 inline std::set<XY> OfColour(const Raster& r, std::uint8_t colour) {
