@@ -201,6 +201,16 @@ start)
   echo "window $wid: $name"
   [[ $name == *"$title_ja"* ]] ||
     fail "the window's title '$name' does not show the launcher's name '$title_ja'"
+  # Docks and task bars match the window to its launcher (and its icon) by
+  # the window's class.
+  wm_class=$(entry_value "$entry" StartupWMClass)
+  if [ -n "$wm_class" ]; then
+    need xprop x11-utils
+    classes=$(DISPLAY=$display xprop -id "$wid" WM_CLASS)
+    echo "$classes"
+    [[ $classes == *"\"$wm_class\""* ]] ||
+      fail "the window's class ($classes) is not the launcher's StartupWMClass=$wm_class"
+  fi
   ;;
 
 *)
