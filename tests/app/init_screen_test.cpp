@@ -168,6 +168,68 @@ TEST_F(Started, TheRasterHoldsOnlyTheMarks) {
   for (const auto& [x, y] : red) EXPECT_LT(std::hypot(x - 300, y - 350), 30) << x << "," << y;
 }
 
+TEST_F(Started, TheOverlayObjectsLookAsDesigned) {
+  const char* const letters[] = {"Ａ", "Ｂ", "Ｃ", "Ｄ", "Ｅ", "Ｆ"};
+  const int widths[] = {24, 22, 23, 25, 22, 21};
+  for (int i = 0; i < 6; ++i) {
+    const LabelObject& l = f.Label2[i];
+    EXPECT_EQ(l.caption, letters[i]);
+    EXPECT_EQ(l.style.face, Face::PMincho);
+    EXPECT_EQ(l.style.points, 21.75);
+    EXPECT_TRUE(l.style.bold);
+    EXPECT_FALSE(l.opaque);
+    EXPECT_EQ(l.fore, (Rgb{0, 0, 0}));
+    EXPECT_EQ(l.layoutWidth, widths[i]);
+    EXPECT_EQ(l.layoutHeight, 29);
+  }
+  const Rgb letterColours[] = {{0, 0, 255}, {0, 0, 255}, {255, 0, 0}};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(f.Label8[i].style.face, Face::Kyokasho);
+    EXPECT_TRUE(f.Label8[i].style.bold && f.Label8[i].style.italic);
+    EXPECT_EQ(f.Label8[i].fore, letterColours[i]);
+    EXPECT_FALSE(f.Label8[i].opaque);
+  }
+  EXPECT_TRUE(f.Label7.opaque);
+  EXPECT_EQ(f.Label7.back, (Rgb{255, 255, 255}));
+  EXPECT_EQ(f.Label7.caption, "");
+  EXPECT_EQ(f.Label7.left, 8);
+  EXPECT_EQ(f.Label7.top, 8);
+  for (const LineObject& l : f.Line5) {
+    EXPECT_EQ(l.color, (Rgb{0, 128, 0}));
+    EXPECT_EQ(l.width, 4);
+  }
+  for (const LineObject& l : f.Line4) {
+    EXPECT_EQ(l.color, (Rgb{255, 0, 0}));
+    EXPECT_EQ(l.width, 4);
+  }
+  EXPECT_EQ(f.Picture1.width, 24);
+  EXPECT_EQ(f.Picture1.height, 34);
+  EXPECT_EQ(f.Picture2.width, 35);
+  EXPECT_EQ(f.Picture2.height, 24);
+  EXPECT_EQ(f.Shape1.outline, (Rgb{192, 192, 192}));
+}
+
+TEST_F(Started, WhatTheResetLeavesAlone) {
+  f.Click(Ctl::Command5);
+  f.Click(Option2(2));  // a blue straight line in slot 1
+  Drag(f, 100, 120, 300, 140);
+  f.Click(Ctl::Check3);
+  f.Label7.caption = "名前：はなこ";
+  f.MouseMove(123, 456);
+
+  f.Click(Ctl::Command1);
+  EXPECT_EQ(f.Line4[0].color, (Rgb{0, 0, 255}));
+  EXPECT_EQ(f.Line4[0].y1, 120);
+  EXPECT_EQ(f.Line4[0].y2, 140);
+  EXPECT_EQ(f.Line4[0].x1, 1000);
+  EXPECT_TRUE(f.ctl(Option2(2)).selected);
+  EXPECT_EQ(f.lineColor, 9);
+  EXPECT_EQ(f.ctl(Ctl::Check3).value, 1);
+  EXPECT_EQ(f.Label7.caption, "名前：はなこ");
+  EXPECT_EQ(f.lastX, 123);
+  EXPECT_EQ(f.lastY, 456);
+}
+
 // --- "初期画面" -------------------------------------------------------------
 
 // A messy session: every tool used, the figure dragged, boxes checked.
