@@ -61,6 +61,7 @@ build)
   need cpack cmake
   need dpkg-deb dpkg
   need dpkg-shlibdeps dpkg-dev
+  need file file  # cpack finds the programs to run dpkg-shlibdeps on with it
   rm -rf "$work_dir"
   mkdir -p "$deb_dir" "$root"
   cpack --config "$build_dir/CPackConfig.cmake" -G DEB -B "$deb_dir" || fail "cpack did not make the package"
