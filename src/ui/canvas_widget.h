@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/form1.h"
+#include "ui/text_label.h"
 
 namespace lesson::ui {
 
@@ -25,7 +26,7 @@ int Px(double v);
 // A label or picture inside the canvas: it takes press, move and release over
 // it and lets nothing reach the canvas below (a drag that started on the
 // canvas keeps the pointer, as Qt's implicit grab gives).
-class OverlayLabel : public QLabel {
+class OverlayLabel : public TextLabel {
  public:
   explicit OverlayLabel(QWidget* parent);
 

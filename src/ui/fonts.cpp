@@ -12,6 +12,8 @@ namespace lesson::ui {
 namespace {
 
 constexpr int kDefaultPixels = 12;  // the classic 9 pt UI font at 96 dpi
+// Ascent of the Japanese UI faces (MS and IPA alike), in ems.
+constexpr double kUsualAscent = 0.88;
 
 QStringList Candidates(Face face) {
   switch (face) {
@@ -42,6 +44,9 @@ QFont FontFor(const TextStyle& style, bool bold) {
   // Klee One has no bold; its SemiBold is the heaviest weight it ships.
   const bool klee = font.family().compare(QStringLiteral("Klee One"), Qt::CaseInsensitive) == 0;
   font.setWeight(bold ? (klee ? QFont::DemiBold : QFont::Bold) : QFont::Normal);
+  // Its full-width letters are a whole em wide, where a proportional
+  // textbook face is narrow: condensed, "∠ａ =" fits the right column again.
+  if (klee) font.setStretch(85);
   font.setItalic(style.italic);
   font.setStyleStrategy(QFont::PreferAntialias);
   return font;
@@ -49,13 +54,20 @@ QFont FontFor(const TextStyle& style, bool bold) {
 
 QFont DefaultUiFont() { return FontFor(TextStyle{}, false); }
 
+int TopTrim(const QFont& font) {
+  const QFontMetrics fm(font);
+  const int usual = static_cast<int>(std::lround(kUsualAscent * font.pixelSize()));
+  return std::max(0, fm.ascent() - usual);
+}
+
 QSize TextBoxSize(const QFont& font, const QString& text, int emptyWidth) {
   const QFontMetrics fm(font);
   constexpr int kMaxWidth = 32000;
-  if (text.isEmpty()) return {emptyWidth, fm.height()};
+  const int height = fm.height() - TopTrim(font);
+  if (text.isEmpty()) return {emptyWidth, height};
   int width = fm.horizontalAdvance(text);
   if (font.italic() && width < kMaxWidth) width = std::max(width, fm.boundingRect(text).right() + 1);
-  return {std::min(width, kMaxWidth), fm.height()};
+  return {std::min(width, kMaxWidth), height};
 }
 
 }  // namespace lesson::ui

@@ -24,5 +24,9 @@ QFont DefaultUiFont();
 // width `emptyWidth`. Widths are capped where the window system's 16-bit
 // coordinates end; nothing past the canvas is seen anyway.
 QSize TextBoxSize(const QFont& font, const QString& text, int emptyWidth);
+// How far a face's ascent exceeds that of the usual Japanese faces (Klee One
+// is tall): labels lift their text by this much, and their box is this much
+// shorter, so the glyphs stand where the layout's face puts them.
+int TopTrim(const QFont& font);
 
 }  // namespace lesson::ui

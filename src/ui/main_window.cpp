@@ -12,6 +12,7 @@
 #include "ui/accessibility.h"
 #include "ui/canvas_widget.h"
 #include "ui/fonts.h"
+#include "ui/text_label.h"
 
 namespace lesson::ui {
 
@@ -104,9 +105,7 @@ void MainWindow::Build() {
         break;
       }
       case Kind::Label: {
-        auto* l = new QLabel(this);
-        l->setTextFormat(Qt::PlainText);
-        l->setWordWrap(false);
+        auto* l = new TextLabel(this);
         l->setAlignment((c.alignRight ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
         w = l;
         break;
@@ -124,7 +123,10 @@ void MainWindow::Build() {
         p.setColor(QPalette::WindowText, ToQColor(*c.fore));
         p.setColor(QPalette::ButtonText, ToQColor(*c.fore));
       }
-      if (c.back && c.kind != Kind::Button) {
+      // A label on the window's own green needs no ground of its own: left
+      // transparent, a face taller than the layout's covers no neighbour.
+      const bool onWindowGround = c.kind == Kind::Label && c.back && ToQColor(*c.back) == kWindowGreen;
+      if (c.back && c.kind != Kind::Button && !onWindowGround) {
         // Check boxes and option buttons fill with the Button role by default.
         w->setBackgroundRole(QPalette::Window);
         p.setColor(QPalette::Window, ToQColor(*c.back));

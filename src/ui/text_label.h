@@ -1,0 +1,18 @@
+// A label that shows its caption as plain text, drawn from the top of its box
+// with the face's extra ascent trimmed (see TopTrim), so a tall fallback face
+// stands where the layout's face would.
+#pragma once
+
+#include <QLabel>
+
+namespace lesson::ui {
+
+class TextLabel : public QLabel {
+ public:
+  explicit TextLabel(QWidget* parent);
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+};
+
+}  // namespace lesson::ui
