@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <vector>
 
 #include "app/palette.h"
 
@@ -29,8 +30,9 @@ Point Rounded(Point p) { return {std::round(p.x), std::round(p.y)}; }
 
 class SectorTest {
  public:
-  SectorTest(const Canvas& canvas, const Sector& s)
-      : canvas_(canvas), v_(Rounded(s.vertex)), a_(Rounded(s.start)), b_(Rounded(s.end)) {
+  // `start` and `end` are points on the two sides; the sides are the rays.
+  SectorTest(const Canvas& canvas, Point vertex, Point start, Point end)
+      : canvas_(canvas), v_(Rounded(vertex)), a_(Rounded(start)), b_(Rounded(end)) {
     startAngle_ = std::atan2(-(a_.y - v_.y), a_.x - v_.x);
     const double endAngle = std::atan2(-(b_.y - v_.y), b_.x - v_.x);
     sweep_ = std::fmod(endAngle - startAngle_ + 2 * kTwoPi, kTwoPi);
@@ -57,15 +59,88 @@ class SectorTest {
 
 bool Representable(Point p) { return std::fabs(p.x) < 1e6 && std::fabs(p.y) < 1e6; }
 
+// The point where the ray from v through p leaves the disc, a little beyond
+// the arc; p itself when it lies beyond already.
+constexpr double kReach = 31.0;
+Point OnRayBeyondArc(Point v, Point p) {
+  const double d = std::hypot(p.x - v.x, p.y - v.y);
+  if (d >= kReach || d <= 0) return p;
+  return {v.x + (p.x - v.x) * kReach / d, v.y + (p.y - v.y) * kReach / d};
+}
+
+// A side shorter than the radius (C a few pixels from A or B) ends inside the
+// disc, and the fill would run round its end into the rest of the disc. For
+// the fill such a side is carried on along its ray to the circle in black;
+// afterwards those pixels get their colours back.
+class SideExtensions {
+ public:
+  SideExtensions(Canvas& canvas, const Sector& s) : canvas_(canvas) {
+    const Point starts[2] = {s.start, s.end};
+    for (const Point p : starts) {
+      const Point q = OnRayBeyondArc(s.vertex, p);
+      if (q.x != p.x || q.y != p.y) pieces_[count_++] = {p, q};
+    }
+    if (count_ == 0) return;
+    left_ = std::max(0, static_cast<int>(std::floor(s.vertex.x - kReach)) - 1);
+    top_ = std::max(0, static_cast<int>(std::floor(s.vertex.y - kReach)) - 1);
+    right_ = std::min(Raster::kWidth - 1, static_cast<int>(std::ceil(s.vertex.x + kReach)) + 1);
+    bottom_ = std::min(Raster::kHeight - 1, static_cast<int>(std::ceil(s.vertex.y + kReach)) + 1);
+    if (left_ > right_ || top_ > bottom_) {
+      count_ = 0;
+      return;
+    }
+    for (int y = top_; y <= bottom_; ++y) {
+      const std::uint8_t* row = canvas_.raster.Row(y);
+      saved_.insert(saved_.end(), row + left_, row + right_ + 1);
+    }
+    const int width = canvas_.PenWidth();
+    canvas_.SetPenWidth(1);
+    for (int i = 0; i < count_; ++i) {
+      canvas_.Segment(pieces_[i].from.x, pieces_[i].from.y, pieces_[i].to.x, pieces_[i].to.y, kBlack);
+    }
+    canvas_.SetPenWidth(width);
+  }
+  SideExtensions(const SideExtensions&) = delete;
+  SideExtensions& operator=(const SideExtensions&) = delete;
+
+  // The fill never paints black, so what is black now and was not before is
+  // the extension.
+  ~SideExtensions() {
+    if (count_ == 0) return;
+    std::size_t i = 0;
+    for (int y = top_; y <= bottom_; ++y) {
+      for (int x = left_; x <= right_; ++x, ++i) {
+        if (canvas_.raster.At(x, y) == kBlack && saved_[i] != kBlack) canvas_.raster.FillSpan(y, x, x, saved_[i]);
+      }
+    }
+  }
+
+ private:
+  Canvas& canvas_;
+  struct Piece {
+    Point from, to;
+  };
+  Piece pieces_[2] = {};
+  int count_ = 0;
+  int left_ = 0, top_ = 0, right_ = -1, bottom_ = -1;
+  std::vector<std::uint8_t> saved_;
+};
+
 }  // namespace
 
 void FillSector(Canvas& canvas, const Sector& sector, Point seed, double theta) {
   if (!Representable(seed) || !Representable(sector.vertex)) return;
   // Seed pixels round to the nearest pixel, halves to the even neighbour.
   const double sx = std::nearbyint(seed.x), sy = std::nearbyint(seed.y);
-  const SectorTest test(canvas, sector);
   // With a side of zero length there is no sector to keep the fill in.
-  if (test.Degenerate() || test.StrictlyInside(sx, sy)) {
+  if (SectorTest(canvas, sector.vertex, sector.start, sector.end).Degenerate()) {
+    canvas.FloodFill(static_cast<int>(sx), static_cast<int>(sy), kBlack);
+    return;
+  }
+  const SideExtensions extensions(canvas, sector);
+  const SectorTest test(canvas, sector.vertex, OnRayBeyondArc(sector.vertex, sector.start),
+                        OnRayBeyondArc(sector.vertex, sector.end));
+  if (test.StrictlyInside(sx, sy)) {
     canvas.FloodFill(static_cast<int>(sx), static_cast<int>(sy), kBlack);
     return;
   }

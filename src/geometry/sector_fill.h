@@ -16,6 +16,9 @@ struct Sector {
 // lies strictly inside it. Otherwise the first pixel strictly inside along the
 // bisector `theta`, from 10 px out to 29 px, is used; with none, nothing is
 // painted. A seed beside a thin sector would otherwise fill the rest of the disc.
+// A side that ends inside the disc (two vertices closer than the radius) is
+// carried on along its ray for the fill only, so the paint cannot run round
+// its end; the pixels it covered get their colours back.
 void FillSector(Canvas& canvas, const Sector& sector, Point seed, double theta);
 
 }  // namespace lesson

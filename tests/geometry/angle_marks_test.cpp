@@ -24,9 +24,21 @@ double ScreenDirection(double vx, double vy, double x, double y) {
   return d < 0 ? d + 360 : d;
 }
 
-// The sector at V turning counter-clockwise from the side towards S to the side towards E.
+// The sector at V turning counter-clockwise from the ray towards S to the ray
+// towards E. The rays bound it, also where S or E lies nearer than the arc.
 struct Wedge {
   double vx, vy, sx, sy, ex, ey;
+
+  Wedge(double vx_, double vy_, double sx_, double sy_, double ex_, double ey_) : vx(vx_), vy(vy_) {
+    auto reach = [&](double x, double y, double& ox, double& oy) {
+      const double d = std::hypot(x - vx, y - vy);
+      const double k = d > 0 && d < 40 ? 40 / d : 1;
+      ox = vx + (x - vx) * k;
+      oy = vy + (y - vy) * k;
+    };
+    reach(sx_, sy_, sx, sy);
+    reach(ex_, ey_, ex, ey);
+  }
 
   double Start() const { return ScreenDirection(vx, vy, sx, sy); }
   double Sweep() const {
@@ -330,6 +342,58 @@ TEST_F(Marks, BOfTwoWithItsFixedSeedOnTheOutlinePaintsNothingBesideIt) {
     EXPECT_NE(raster().At(500, 510), kBlue);
     EXPECT_NE(raster().At(500, 480), kBlue);
   }
+}
+
+TEST_F(Marks, VerticesCloserThanTheRadiusKeepEachFillInItsSector) {
+  // C a few pixels from A, or from B: the side between them ends inside the
+  // other's disc, and the fill must not run round its end into the rest.
+  struct Near {
+    double cx;
+    float cy;
+  };
+  for (const Near& n : {Near{590, 160}, Near{585, 165}, Near{595, 152}, Near{610, 170}, Near{615, 155},
+                        Near{490, 490}, Near{520, 480}, Near{505, 497}}) {
+    SetFigure(f, 600, 500, n.cx, n.cy);
+    Redraw(f);
+    const std::string what = "C at (" + std::to_string(n.cx) + ", " + std::to_string(n.cy) + ")";
+    ExpectNothingBeyond(raster(), WedgeC(f), kRed, what + ", c");
+    // The blue of a (or b) that c did not paint over stays in its own sector.
+    for (const Wedge& w : {WedgeA(f), WedgeB(f)}) {
+      for (const auto& [x, y] : rastertest::OfColourNear(raster(), kBlue, w.vx, w.vy, 40)) {
+        ASSERT_FALSE(w.SurelyOutside(x, y)) << what << ": blue beside the sector at " << x << "," << y;
+      }
+    }
+    EXPECT_TRUE(rastertest::OfColour(raster(), kBlack).empty()) << what;
+    // The shading is still there: c is never thin in these figures.
+    EXPECT_GT(rastertest::OfColourNear(raster(), kRed, n.cx, n.cy, 31).size(), 300u) << what;
+  }
+}
+
+TEST_F(Marks, WhatLiesUnderTheCarriedOnSideKeepsItsColour) {
+  // C 14 px from A: the side CA is carried on beyond A for the fill of c,
+  // across a green memo stroke that is outside every sector.
+  SetFigure(f, 600, 500, 590, 160);
+  f.gamen.Clear();
+  f.MeasureAngles();
+  f.gamen.SetPenWidth(3);
+  f.gamen.Segment(603, 137, 613, 147, kGreen);
+  const auto before = raster().Pixels();
+  f.DrawAngleMarks();
+  EXPECT_EQ(raster().At(608, 142), kGreen);
+  for (int y = 134; y <= 150; ++y) {
+    for (int x = 600; x <= 616; ++x) {
+      // Whatever the marks did not paint keeps its colour.
+      const std::uint8_t now = raster().At(x, y);
+      if (now != kBlue && now != kRed && now != kWhite) {
+        EXPECT_EQ(now, before[rastertest::At(x, y)]) << x << "," << y;
+      }
+    }
+  }
+  int green = 0;
+  for (int y = 134; y <= 150; ++y)
+    for (int x = 600; x <= 616; ++x) green += raster().At(x, y) == kGreen;
+  EXPECT_GT(green, 20);
+  EXPECT_TRUE(rastertest::OfColour(raster(), kBlack).empty());
 }
 
 // --- What the procedure leaves ---------------------------------------------------
