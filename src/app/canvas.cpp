@@ -1,6 +1,8 @@
 #include "app/canvas.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <cmath>
 #include <cstdlib>
 
@@ -80,6 +82,14 @@ void Canvas::ThinLine(long x0, long y0, long x1, long y1, std::uint8_t colour) {
   if (y1 < y0 || (y1 == y0 && x1 < x0)) {
     std::swap(x0, x1);
     std::swap(y0, y1);
+  }
+  if (y0 == y1) {  // one row: the chain is that span
+    PlotRun(x0, x1, y0, colour);
+    return;
+  }
+  if (x0 == x1) {  // one column: a pixel per row
+    for (long y = y0; y <= y1; ++y) Plot(x0, y, colour);
+    return;
   }
   const long dx = std::labs(x1 - x0), dy = -std::labs(y1 - y0);
   const long sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
@@ -243,13 +253,34 @@ void Canvas::Circle(double cx, double cy, double radius, int colour) {
 
 namespace {
 
+// Bits a..b (both included, 0 <= a <= b <= 63) set.
+constexpr std::uint64_t Bits(int a, int b) {
+  return (b == 63 ? ~std::uint64_t{0} : (std::uint64_t{1} << (b + 1)) - 1) & (~std::uint64_t{0} << a);
+}
+
 // Sets (or clears) bits l..r of a row of visited bits.
 void MarkVisited(std::uint64_t* row, int l, int r, bool set) {
   for (int w = l / 64; w <= r / 64; ++w) {
-    const int a = w == l / 64 ? l % 64 : 0, b = w == r / 64 ? r % 64 : 63;
-    const std::uint64_t bits = (b == 63 ? ~std::uint64_t{0} : (std::uint64_t{1} << (b + 1)) - 1) & (~std::uint64_t{0} << a);
+    const std::uint64_t bits = Bits(w == l / 64 ? l % 64 : 0, w == r / 64 ? r % 64 : 63);
     row[w] = set ? row[w] | bits : row[w] & ~bits;
   }
+}
+
+// Bit i set when pixel 8 g + i of the row exists and is not `border`: eight
+// pixels at a time, as the fill's scans go along whole rows of a sector.
+unsigned NotBorder8(const std::uint8_t* row, int g, std::uint8_t border) {
+  const int x0 = 8 * g;
+  if (x0 + 8 > Raster::kWidth) {
+    unsigned mask = 0;
+    for (int x = x0; x < Raster::kWidth; ++x) mask |= static_cast<unsigned>(row[x] != border) << (x - x0);
+    return mask;
+  }
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full, kHigh = 0x8080808080808080ull;
+  std::uint64_t v;
+  std::memcpy(&v, row + x0, 8);
+  v ^= 0x0101010101010101ull * border;  // a zero byte: a border pixel
+  const std::uint64_t nonZero = (((v & kLow7) + kLow7) | v) & kHigh;
+  return static_cast<unsigned>(((nonZero >> 7) * 0x0102040810204080ull) >> 56);  // byte k's flag to bit k
 }
 
 }  // namespace
@@ -261,9 +292,12 @@ void Canvas::FloodFill(int seedX, int seedY, int border) {
 
   if (visited_.empty()) visited_.assign(static_cast<std::size_t>(kVisitedWords) * Raster::kHeight, 0);
   auto visitedRow = [&](int y) { return visited_.data() + static_cast<std::size_t>(y) * kVisitedWords; };
-  auto open = [&](const std::uint8_t* pixels, const std::uint64_t* seen, int x) {
-    return pixels[x] != b && ((seen[x / 64] >> (x % 64)) & 1) == 0;
+  // Pixels 8 g .. 8 g + 7 of a row that the region may still take in.
+  auto open = [&](const std::uint8_t* pixels, const std::uint64_t* seen, int g) {
+    return NotBorder8(pixels, g, b) & ~static_cast<unsigned>(seen[g / 8] >> (8 * (g % 8))) & 0xFFu;
   };
+  constexpr int kLastGroup = (Raster::kWidth - 1) / 8;
+  auto groupBits = [](int a, int z) { return (0xFFu >> (7 - z)) & (0xFFu << a); };  // bits a..z of a group
 
   // First find the region's spans, then paint them, so the scan reads the
   // raster as it was whatever the fill colour.
@@ -277,21 +311,46 @@ void Canvas::FloodFill(int seedX, int seedY, int border) {
     const int y = s.y;
     const std::uint8_t* pixels = raster.Row(y);
     std::uint64_t* seen = visitedRow(y);
-    if (!open(pixels, seen, x)) continue;
-    int l = x, r = x;
-    while (l > 0 && open(pixels, seen, l - 1)) --l;
-    while (r < Raster::kWidth - 1 && open(pixels, seen, r + 1)) ++r;
+    const int g = x / 8, bit = x % 8;
+    const unsigned here = open(pixels, seen, g);
+    if (((here >> bit) & 1u) == 0) continue;
+    // The span reaches left to just after the nearest closed pixel, or to 0...
+    int l = 0;
+    unsigned closed = ~here & ((1u << bit) - 1);
+    for (int v = g; v >= 0; --v) {
+      if (v != g) closed = ~open(pixels, seen, v) & 0xFFu;
+      if (closed != 0) {
+        l = 8 * v + 32 - std::countl_zero(closed);
+        break;
+      }
+    }
+    // ... and right to just before the nearest closed one; past the last
+    // pixel everything counts as closed.
+    int r = Raster::kWidth - 1;
+    closed = ~here & 0xFFu & ~((2u << bit) - 1);
+    for (int v = g; v <= kLastGroup; ++v) {
+      if (v != g) closed = ~open(pixels, seen, v) & 0xFFu;
+      if (closed != 0) {
+        r = 8 * v + std::countr_zero(closed) - 1;
+        break;
+      }
+    }
     MarkVisited(seen, l, r, true);
     spans_.push_back({y, l, r});
+    // One seed for each run of open pixels above and below the span.
     for (const int ny : {y - 1, y + 1}) {
       if (ny < 0 || ny >= Raster::kHeight) continue;
       const std::uint8_t* nPixels = raster.Row(ny);
       const std::uint64_t* nSeen = visitedRow(ny);
-      bool inRun = false;
-      for (int nx = l; nx <= r; ++nx) {
-        const bool o = open(nPixels, nSeen, nx);
-        if (o && !inRun) pending_.push_back({ny, nx, nx});
-        inRun = o;
+      unsigned carry = 0;
+      for (int v = l / 8; v <= r / 8; ++v) {
+        const unsigned o = open(nPixels, nSeen, v) & groupBits(v == l / 8 ? l % 8 : 0, v == r / 8 ? r % 8 : 7);
+        unsigned starts = o & ~((o << 1) | carry);
+        carry = o >> 7;
+        while (starts != 0) {
+          pending_.push_back({ny, 8 * v + std::countr_zero(starts), 0});
+          starts &= starts - 1;
+        }
       }
     }
   }
