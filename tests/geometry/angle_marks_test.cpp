@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,13 @@ void ExpectSector(const Raster& r, const Wedge& w, std::uint8_t colour, bool fil
   }
 }
 
+// No pixel of `colour` near the vertex lies beyond the sector.
+void ExpectNothingBeyond(const Raster& r, const Wedge& w, std::uint8_t colour, const std::string& what) {
+  for (const auto& [x, y] : rastertest::OfColourNear(r, colour, w.vx, w.vy, 40)) {
+    ASSERT_FALSE(w.SurelyOutside(x, y)) << what << ": painted beside the sector at " << x << "," << y;
+  }
+}
+
 void SetFigure(Form1& f, double ax, double bx, double cx, float cy, double ay = 150, double by = 500) {
   f.ax = ax, f.ay = ay, f.bx = bx, f.by = by, f.cx = cx, f.cy = cy;
 }
@@ -101,6 +109,8 @@ void Redraw(Form1& f) {
   f.MeasureAngles();
   f.DrawAngleMarks();
 }
+
+const Raster& raster(const Form1& f) { return f.gamen.raster; }
 
 class Marks : public ::testing::Test {
  protected:
@@ -147,6 +157,7 @@ constexpr MarkFigure kMarkFigures[] = {
     {"c_on_l_right_of_a", 600, 500, 700, 150}, {"c_on_m_right_of_b", 600, 500, 650, 500},
     {"c_far_left", 700, 700, 70, 330},      {"c_near_l", 300, 600, 150, 165},
     {"c_near_m", 300, 600, 200, 480},       {"a_and_b_right", 730, 720, 100, 200},
+    {"c_on_l_left_of_a", 600, 500, 100, 150}, {"c_on_m_left_of_b", 600, 500, 300, 500},
 };
 
 class MarksOn : public ::testing::TestWithParam<MarkFigure> {};
@@ -173,6 +184,35 @@ TEST_P(MarksOn, EachSectorInItsPlaceAndNoOutlineLeft) {
 
 INSTANTIATE_TEST_SUITE_P(Figures, MarksOn, ::testing::ValuesIn(kMarkFigures),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Figures a pupil can drag to, drawn from a fixed seed: every paint stays in
+// its own sector and no outline is left; wide sectors are painted out to the
+// arc unless a later mark lies over them.
+TEST(MarksAnywhere, ReachableFiguresKeepEveryPaintInItsSector) {
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<double> vertexX(81, 739), cX(61, 739);
+  std::uniform_real_distribution<float> cY(150, 500);
+  Form1 f;
+  f.Load();
+  for (int i = 0; i < 300; ++i) {
+    float cy = cY(rng);
+    if (i % 10 == 0) cy = 150;
+    if (i % 10 == 1) cy = 500;
+    SetFigure(f, std::round(vertexX(rng)), std::round(vertexX(rng)), std::round(cX(rng)), std::round(cy));
+    Redraw(f);
+    const std::string what = "A " + std::to_string(f.ax) + " B " + std::to_string(f.bx) + " C " +
+                             std::to_string(f.cx) + "," + std::to_string(f.cy);
+    const Wedge a = WedgeA(f), b = WedgeB(f), c = WedgeC(f);
+    ExpectNothingBeyond(raster(f), a, kBlue, what + ": a");
+    ExpectNothingBeyond(raster(f), b, kBlue, what + ": b");
+    ExpectNothingBeyond(raster(f), c, kRed, what + ": c");
+    ASSERT_TRUE(rastertest::OfColour(f.gamen.raster, kBlack).empty()) << what;
+    const bool cNearA = std::hypot(f.cx - f.ax, f.cy - f.ay) < 62, cNearB = std::hypot(f.cx - f.bx, f.cy - f.by) < 62;
+    if (!cNearA && a.Sweep() > 25) ExpectSector(f.gamen.raster, a, kBlue, true, what.c_str());
+    if (!cNearB && b.Sweep() > 25) ExpectSector(f.gamen.raster, b, kBlue, true, what.c_str());
+    if (c.Sweep() > 25) ExpectSector(f.gamen.raster, c, kRed, true, what.c_str());
+  }
+}
 
 TEST_F(Marks, StraightAngleAtAFillsTheHalfDiscBelowL) {
   SetFigure(f, 600, 500, 700, 150);
@@ -265,13 +305,6 @@ TEST_F(Marks, AOfZeroAndOneIsNotMarkedAndTwoIs) {
 }
 
 // --- Thin angles ----------------------------------------------------------------
-
-// Whether a pixel of `colour` near the vertex lies beyond the thin sector.
-void ExpectNothingBeyond(const Raster& r, const Wedge& w, std::uint8_t colour, const std::string& what) {
-  for (const auto& [x, y] : rastertest::OfColourNear(r, colour, w.vx, w.vy, 40)) {
-    ASSERT_FALSE(w.SurelyOutside(x, y)) << what << ": painted beside the sector at " << x << "," << y;
-  }
-}
 
 TEST_F(Marks, AThinAngleAtANeverFillsTheRestOfTheDisc) {
   int painted = 0;
