@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QStringList>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace lesson::ui {
@@ -28,12 +29,21 @@ QStringList Candidates(Face face) {
 }  // namespace
 
 QString FamilyFor(Face face) {
-  const QStringList candidates = Candidates(face);
-  const QStringList installed = QFontDatabase::families();
-  for (const QString& family : candidates) {
-    if (installed.contains(family, Qt::CaseInsensitive)) return family;
+  // Looked up once per face: the window asks for fonts after every event.
+  static std::array<QString, 4> chosen;
+  QString& family = chosen[static_cast<std::size_t>(face)];
+  if (family.isEmpty()) {
+    const QStringList candidates = Candidates(face);
+    const QStringList installed = QFontDatabase::families();
+    family = candidates.back();  // fontconfig still finds a face of the kind
+    for (const QString& candidate : candidates) {
+      if (installed.contains(candidate, Qt::CaseInsensitive)) {
+        family = candidate;
+        break;
+      }
+    }
   }
-  return candidates.back();  // fontconfig still finds a face of the kind
+  return family;
 }
 
 int PixelsFor(double points) { return static_cast<int>(std::lround(points * 96.0 / 72.0)); }

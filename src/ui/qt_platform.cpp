@@ -23,6 +23,17 @@ const QString kDocumentName = QStringLiteral("平行線と角");
 
 }  // namespace
 
+void RenderWindowOnPage(MainWindow& window, QPainter& painter, const QRect& page) {
+  const QSize client = window.size();
+  const qreal scale = std::min(page.width() / qreal(client.width()), page.height() / qreal(client.height()));
+  painter.save();
+  painter.translate(page.x() + (page.width() - client.width() * scale) / 2,
+                    page.y() + (page.height() - client.height() * scale) / 2);
+  painter.scale(scale, scale);
+  window.render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+  painter.restore();
+}
+
 QString PromptText(std::string_view prompt) {
   QString text = FromUtf8(prompt);
   text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -58,13 +69,7 @@ bool QtPlatform::PrintWindow() {
 
   QPainter painter;
   if (!painter.begin(&printer)) return false;
-  // The client area scaled to fit the printable area, centred.
-  const QRect page = painter.viewport();
-  const QSize client = window_->size();
-  const qreal scale = std::min(page.width() / qreal(client.width()), page.height() / qreal(client.height()));
-  painter.translate((page.width() - client.width() * scale) / 2, (page.height() - client.height() * scale) / 2);
-  painter.scale(scale, scale);
-  window_->render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+  RenderWindowOnPage(*window_, painter, painter.viewport());
   const bool ended = painter.end();
   return ended && printer.printerState() != QPrinter::Error;
 }

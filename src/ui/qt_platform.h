@@ -2,9 +2,12 @@
 // default printer, printing the window, messages and quitting.
 #pragma once
 
+#include <QRect>
 #include <QString>
 
 #include "output/platform.h"
+
+class QPainter;
 
 namespace lesson::ui {
 
@@ -24,6 +27,10 @@ class QtPlatform : public Platform {
  private:
   MainWindow* window_ = nullptr;
 };
+
+// Draws the window's client area onto a page: scaled to fit `page` (device
+// pixels of the painter), centred, the raster enlarged without blur.
+void RenderWindowOnPage(MainWindow& window, QPainter& painter, const QRect& page);
 
 // The prompt as the dialog shows it: each carriage return becomes a line break.
 QString PromptText(std::string_view prompt);

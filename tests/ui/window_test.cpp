@@ -11,6 +11,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -441,6 +442,50 @@ TEST_F(Window, AVeryLongNameMovesNoControlAndStaysInTheCanvas) {
   for (int i = 0; i < kControlCount; ++i) EXPECT_EQ(window->widget(static_cast<Ctl>(i))->geometry(), before[i]) << i;
   const QImage screen = OnScreen();
   EXPECT_EQ(screen.pixel(820, 62), kWindowGreen);  // right of the canvas, at the label's rows
+}
+
+// --- The printed page ------------------------------------------------------
+
+TEST_F(Window, ThePageShowsTheWindowScaledToFitCentredAndUnblurred) {
+  platform.answer = "山田";
+  ClickOn(Ctl::Command6);  // the name label and the background picture are set
+  ASSERT_EQ(platform.calls.back(), "PrintWindow");
+  QImage page(1754, 1240, QImage::Format_RGB32);  // A4 landscape at 150 dpi
+  page.fill(Qt::white);
+  {
+    QPainter p(&page);
+    RenderWindowOnPage(*window, p, page.rect());
+  }
+  // 1240 / 687: the height fits exactly, the width is centred.
+  const double scale = 1240.0 / 687.0;
+  const int left = static_cast<int>((1754 - 917 * scale) / 2);
+  EXPECT_EQ(page.pixel(left - 3, 600), kWhite);
+  EXPECT_EQ(page.pixel(left + 3, 600), kWindowGreen);
+  EXPECT_EQ(page.pixel(1754 - left + 3, 600), kWhite);
+  EXPECT_EQ(page.pixel(1754 - left - 3, 600), kWindowGreen);
+  const auto onPage = [&](double x, double y) {  // a drawing-area point
+    return QPoint(static_cast<int>(left + (x + 10.5) * scale), static_cast<int>((y + 50.5) * scale));
+  };
+  EXPECT_EQ(page.pixel(onPage(310, 350)), kRed);
+  EXPECT_EQ(page.pixel(onPage(590, 153)), kBlue);
+  EXPECT_EQ(page.pixel(onPage(9, 9)), kWhite);  // the name label's ground
+  EXPECT_EQ(page.pixel(onPage(100, 149.5)), kBlack);  // ℓ
+
+  // With nothing above it, every page pixel of the raster is a palette colour.
+  HideOverlays();
+  page.fill(Qt::white);
+  {
+    QPainter p(&page);
+    RenderWindowOnPage(*window, p, page.rect());
+  }
+  int blended = 0;
+  const QRect raster(onPage(1, 1), onPage(800, 624));
+  for (int y = raster.top(); y <= raster.bottom(); ++y)
+    for (int x = raster.left(); x <= raster.right(); ++x) {
+      const QRgb c = page.pixel(x, y);
+      if (c != kWhite && c != kBlack && c != kBlue && c != kRed && c != qRgb(0, 255, 0)) ++blended;
+    }
+  EXPECT_EQ(blended, 0);
 }
 
 // --- The platform's dialogs -------------------------------------------------
