@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <regex>
 
@@ -103,6 +104,7 @@ class PrintTest : public ::testing::Test {
   // Returns the dialog's window.
   TopWindow AnswerPrintDialog(const std::string& name) {
     app_->ClickClient(kPrint.x(), kPrint.y());
+    app_->MoveClient(819, 400);  // away from the controls: no hover highlight afterwards
     auto dialog = app_->WaitForOtherWindow();
     if (dialog == nullptr) {
       ADD_FAILURE() << "no dialog after 印刷";
@@ -144,6 +146,7 @@ TEST_F(PrintTest, PrintsOneLandscapePageShowingTheWindowAndTheName) {
   AnswerPrintDialog("Taro Yamada");
   ASSERT_TRUE(cups_->WaitForJobs(1)) << "no job reached the queue; scheduler log:\n" << cups_->ErrorLog();
   const std::string job = cups_->CapturedJobs().front();
+  std::filesystem::copy_file(job, ArtefactDir() + "/printed-page.pdf", std::filesystem::copy_options::overwrite_existing);
 
   // The window: the name label now shows dark text on white at the canvas's corner.
   QImage after;
@@ -185,26 +188,171 @@ TEST_F(PrintTest, PrintsOneLandscapePageShowingTheWindowAndTheName) {
   EXPECT_GT(white, 100) << "no white ground under the name on the page";
 }
 
-// A scheduler without any queue: the program says so in a message box and
-// prints nothing; the name label stays empty and the window goes on working.
-TEST_F(PrintTest, WithoutAPrinterAMessageAppearsAndNothingChanges) {
-  StartProgram(cups_->socket());
-  const TopWindow dialog = AnswerPrintDialog("Hanako");
-  auto message = WaitForWindowOtherThan(dialog.id);
-  ASSERT_NE(message, nullptr) << "no message box";
-  const QImage s = app_->Shot();
-  EXPECT_EQ(CountIn(s, kNameLabel, IsDark), 0) << "the name label shows text although nothing was printed";
-  EXPECT_EQ(app_->OtherWindows().size(), 1u) << "more than the one message box is open";
-  EXPECT_TRUE(cups_->CapturedJobs().empty());
+// The horizontal extent of the dark ink in the name label's row on a
+// screenshot: how long the shown text is.
+int InkWidth(const QImage& s) {
+  int left = -1, right = -1;
+  const QRect row = CanvasBox(2, 8, 795, 16);
+  for (int x = row.left(); x <= row.right(); ++x)
+    for (int y = row.top(); y <= row.bottom(); ++y)
+      if (IsDark(s.pixel(x, y))) {
+        if (left < 0) left = x;
+        right = x;
+        break;
+      }
+  return left < 0 ? 0 : right - left + 1;
+}
 
-  x_->Focus(message->id);
-  x_->Key("Return");
-  ASSERT_TRUE(NoOtherWindows()) << "the message box did not close";
+// Everything of the window outside the canvas: where the controls lie.
+bool SameOutsideCanvas(const QImage& a, const QImage& b, std::string* where) {
+  const QRect canvas(8, 48, 806, 630);
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      if (!canvas.contains(x, y) && a.pixel(x, y) != b.pixel(x, y)) {
+        *where = std::to_string(x) + "," + std::to_string(y);
+        return false;
+      }
+  return true;
+}
+
+// Names a pupil might type, through the real dialog: each is printed, and
+// the label shows it as text, never as markup; no name moves a control.
+TEST_F(PrintTest, HostileNamesArePrintedAsPlainTextAndMoveNoControl) {
+  cups_->AddCaptureQueue("testq");
+  StartProgram(cups_->socket());
+  QImage reference;  // the window after the first print, pointer away
+
+  struct Case {
+    const char* what;
+    std::string name;
+  };
+  const Case cases[] = {
+      {"plain", "x"},
+      {"markup", "<b>x</b>"},
+      {"right-to-left", "שלום עולם"},
+      {"emoji and accents", "Zoë 😀 ☃"},
+      {"blanks only", "   "},
+      {"ten thousand characters", std::string(10000, 'W')},
+  };
+  size_t jobs = 0;
+  int plain_width = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QImage before = app_->Shot();
+    AnswerPrintDialog(c.name);
+    ASSERT_TRUE(cups_->WaitForJobs(++jobs)) << "not printed; scheduler log:\n" << cups_->ErrorLog();
+    ASSERT_TRUE(NoOtherWindows()) << "a dialog or message is still open";
+    QImage after;
+    // The label shows the new name: each name's text is of another length
+    // than the one before.
+    const int before_width = InkWidth(before);
+    ASSERT_TRUE(app_->WaitFor([&](const QImage& s) { return InkWidth(s) > 0 && InkWidth(s) != before_width; }, &after,
+                              "name-shown"))
+        << "the name label did not change";
+    after = app_->WaitStable();
+    if (reference.isNull()) {
+      reference = after;
+    } else {
+      std::string where;
+      EXPECT_TRUE(SameOutsideCanvas(reference, after, &where)) << "the window changed outside the canvas at " << where;
+    }
+    EXPECT_EQ(app_->client().size(), QSize(917, 687));
+    const int width = InkWidth(after);
+    if (c.name == "x") plain_width = width;
+    if (c.name == "<b>x</b>") {
+      // Seven more characters of text, not a bold x.
+      EXPECT_GT(width, plain_width + 25) << "the markup was interpreted (" << width << " vs " << plain_width << ")";
+    }
+    if (c.name.size() == 10000) {
+      EXPECT_GE(width, 780) << "the long name does not run to the canvas's right edge";
+    }
+  }
+  EXPECT_EQ(ReadPdfInfo(cups_->CapturedJobs().back()).pages, 1) << "the long name spilled onto more pages";
+}
+
+// A print server without any queue, or no print server at all: one message
+// box, nothing printed, the name label stays empty and the window goes on.
+struct NoPrinterCase {
+  const char* what;
+  bool server;
+};
+
+class NoPrinterTest : public PrintTest, public ::testing::WithParamInterface<NoPrinterCase> {};
+
+TEST_P(NoPrinterTest, AMessageAppearsOnceAndNothingChanges) {
+  StartProgram(GetParam().server ? cups_->socket() : dir_->path() + "/nobody-listens.sock");
+  for (int attempt = 1; attempt <= 2; ++attempt) {
+    SCOPED_TRACE("attempt " + std::to_string(attempt));
+    const TopWindow dialog = AnswerPrintDialog("Hanako");
+    auto message = WaitForWindowOtherThan(dialog.id);
+    ASSERT_NE(message, nullptr) << "no message box";
+    const QImage s = app_->Shot();
+    EXPECT_EQ(CountIn(s, kNameLabel, IsDark), 0) << "the name label shows text although nothing was printed";
+    EXPECT_EQ(app_->OtherWindows().size(), 1u) << "more than the one message box is open";
+    EXPECT_TRUE(cups_->CapturedJobs().empty());
+
+    x_->Focus(message->id);
+    x_->Key("Return");
+    ASSERT_TRUE(NoOtherWindows()) << "the message box did not close";
+  }
   app_->ClickClient(kGrid.x(), kGrid.y());
   EXPECT_TRUE(app_->WaitFor([](const QImage& s) { return Is(CanvasPixel(s, 125, 62), 192, 192, 192, 8); }, nullptr,
                             "grid-after-message"))
       << "the window does not take clicks after the message";
 }
+
+INSTANTIATE_TEST_SUITE_P(Setups, NoPrinterTest,
+                         ::testing::Values(NoPrinterCase{"NoQueue", true}, NoPrinterCase{"NoServer", false}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// Faults the print system only shows later or not at all to the program: a
+// stopped queue keeps the job, a failing backend drops it. The program may
+// say so once; it must not hang, crash or stack messages, and goes on working.
+struct FaultCase {
+  const char* what;
+  bool stopped;
+  int backend_exit;
+};
+
+class PrinterFaultTest : public PrintTest, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(PrinterFaultTest, AtMostOneMessageAndTheWindowGoesOn) {
+  cups_->AddCaptureQueue("testq", true, GetParam().backend_exit);
+  if (GetParam().stopped) cups_->Disable("testq");
+  StartProgram(cups_->socket());
+  const TopWindow dialog = AnswerPrintDialog("Jiro");
+  // The job is handed over or refused before the dialog's window goes.
+  WaitUntil([&] {
+    for (const auto& w : app_->OtherWindows())
+      if (w.id == dialog.id) return false;
+    return true;
+  });
+  // A click queues behind the print: the grid shows once the program is
+  // back in its window, unless a message box holds it.
+  app_->ClickClient(kGrid.x(), kGrid.y());
+  auto grid_shown = [&] { return Is(CanvasPixel(app_->Shot(), 125, 62), 192, 192, 192, 8); };
+  std::unique_ptr<TopWindow> message;
+  ASSERT_TRUE(WaitUntil([&] {
+    for (const auto& w : app_->OtherWindows())
+      if (w.id != dialog.id) message = std::make_unique<TopWindow>(w);
+    return message != nullptr || grid_shown();
+  }))
+      << "neither the window nor a message came back after the print";
+  if (message != nullptr) {
+    std::printf("the program reported the fault in a message box\n");
+    EXPECT_EQ(app_->OtherWindows().size(), 1u) << "more than one message";
+    x_->Focus(message->id);
+    x_->Key("Return");
+    ASSERT_TRUE(NoOtherWindows()) << "the message box did not close";
+    EXPECT_TRUE(WaitUntil(grid_shown)) << "the window does not take clicks after the message";
+  }
+  EXPECT_TRUE(cups_->CapturedJobs().empty()) << "the faulty queue printed";
+  EXPECT_TRUE(app_->Running());
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, PrinterFaultTest,
+                         ::testing::Values(FaultCase{"StoppedQueue", true, 0}, FaultCase{"FailingBackend", false, 1}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace
 }  // namespace e2e

@@ -157,7 +157,9 @@ std::vector<std::string> CupsServer::CapturedJobs() const {
 }
 
 bool CupsServer::WaitForJobs(size_t n) {
-  return WaitUntil([&] { return CapturedJobs().size() >= n; }, std::chrono::seconds(20));
+  // Generous: the program renders the page before it sends it, which takes
+  // seconds on a loaded machine (longer still with a very long name).
+  return WaitUntil([&] { return CapturedJobs().size() >= n; }, std::chrono::seconds(90));
 }
 
 std::string CupsServer::ErrorLog() const { return ReadFile(root_ + "/log/error_log"); }

@@ -116,6 +116,17 @@ bool Lesson::WaitFor(const std::function<bool(const QImage&)>& pred, QImage* las
   return ok;
 }
 
+QImage Lesson::WaitStable() {
+  QImage previous = Shot(), now;
+  WaitUntil([&] {
+    now = Shot();
+    const bool same = now == previous;
+    previous = now;
+    return same;
+  });
+  return now;
+}
+
 void Lesson::MoveClient(int x, int y) { x_.MoveTo(client_.x() + x, client_.y() + y); }
 
 void Lesson::ClickClient(int x, int y, int button) {

@@ -60,6 +60,10 @@ class Lesson {
   bool WaitFor(const std::function<bool(const QImage&)>& pred, QImage* last = nullptr,
                const char* what = "condition");
 
+  // The client area once two screenshots in a row are the same (or after
+  // about ten seconds): the program has finished painting.
+  QImage WaitStable();
+
   // Pointer in client coordinates.
   void MoveClient(int x, int y);
   void ClickClient(int x, int y, int button = 1);

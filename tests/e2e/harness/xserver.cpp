@@ -163,13 +163,13 @@ void XServer::Glide(int x, int y, int step) {
   for (int i = 1; i <= steps; ++i) MoveTo(x0 + dx * i / steps, y0 + dy * i / steps);
 }
 
-void XServer::KeyCode_(unsigned code, bool shift) {
+void XServer::KeyCode_(unsigned code, bool shift, bool sync) {
   const unsigned shift_code = XKeysymToKeycode(dpy_, XK_Shift_L);
   if (shift) XTestFakeKeyEvent(dpy_, shift_code, True, 0);
   XTestFakeKeyEvent(dpy_, code, True, 0);
   XTestFakeKeyEvent(dpy_, code, False, 0);
   if (shift) XTestFakeKeyEvent(dpy_, shift_code, False, 0);
-  XSync(dpy_, False);
+  if (sync) XSync(dpy_, False);
 }
 
 void XServer::Type(const std::u32string& text) {
@@ -197,20 +197,24 @@ void XServer::Type(const std::u32string& text) {
     changed = true;
   }
   if (changed) XSync(dpy_, False);
+  // The server keeps the order of the events; a round trip now and then
+  // keeps the request buffer small without waiting for every key.
+  size_t sent = 0;
   for (char32_t c : text) {
+    const bool sync = ++sent % 256 == 0 || sent == text.size();
     const KeySym ks = sym_of(c);
     unsigned code = 0;
     for (const auto& a : assigned_)
       if (a.first == ks) code = a.second;
     if (code != 0) {
-      KeyCode_(code, false);
+      KeyCode_(code, false, sync);
       continue;
     }
     code = XKeysymToKeycode(dpy_, ks);
     bool shift = false;
     if (code != 0 && XkbKeycodeToKeysym(dpy_, static_cast<KeyCode>(code), 0, 0) != ks)
       shift = XkbKeycodeToKeysym(dpy_, static_cast<KeyCode>(code), 0, 1) == ks;
-    KeyCode_(code, shift);
+    if (code != 0) KeyCode_(code, shift, sync);
   }
 }
 
@@ -221,7 +225,7 @@ void XServer::TypeUtf8(const std::string& text) {
 
 void XServer::Key(const char* keysym_name) {
   const KeySym ks = XStringToKeysym(keysym_name);
-  KeyCode_(XKeysymToKeycode(dpy_, ks), false);
+  KeyCode_(XKeysymToKeycode(dpy_, ks), false, true);
 }
 
 }  // namespace e2e

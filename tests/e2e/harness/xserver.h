@@ -55,7 +55,7 @@ class XServer {
   void Key(const char* keysym_name);
 
  private:
-  void KeyCode_(unsigned code, bool shift);
+  void KeyCode_(unsigned code, bool shift, bool sync);
 
   std::unique_ptr<Child> xvfb_;
   std::string display_name_;
