@@ -467,9 +467,17 @@ TEST_F(Marks, ARightPressRedrawsTheSameMarksWithoutMeasuring) {
   f.gamen.Segment(10, 10, 790, 610, kGreen);
   f.gamen.Segment(400, 280, 440, 290, kGreen);  // through the mark of c
 
-  f.MouseDown(MouseButton::Right, 10, 10);
-  f.MouseUp(MouseButton::Right, 10, 10);
+  f.Click(Ctl::Command4);  // the grid and a straight line lie above the raster
+  f.Click(Ctl::Command5);
+  formtest::Drag(f, 100, 550, 300, 580);
+  f.Click(Ctl::Command5);
+  // Pressed where the pointer last was, so that only a change of the
+  // raster or of an overlay object would show.
+  const std::string overlay = formtest::Observable(f);
+  f.MouseDown(MouseButton::Right, 300, 580);
   EXPECT_EQ(raster().Pixels(), marks);
+  EXPECT_EQ(formtest::Observable(f), overlay);
+  f.MouseUp(MouseButton::Right, 300, 580);
 
   // In memo mode as well; the captions and directions are those of the last measurement.
   f.Click(Ctl::Command3);
