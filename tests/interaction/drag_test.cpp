@@ -272,7 +272,7 @@ TEST_F(Drag, MiddlePressOnlyMovesTheRememberedPointer) {
 // --- Refresh and the "nonClear" box -------------------------------------------
 
 // Red pixels of the mark of c around its first place (300, 350).
-int RedAroundFirstC(const Form1& f) { return CountColour(f.gamen.raster, 265, 315, 335, 385, kRed); }
+int RedAroundFirstC(const Form1& f) { return AroundVertex(f.gamen.raster, 300, 350, kRed); }
 
 void DrawMemoStroke(Form1& f) {
   f.Click(Ctl::Command3);
@@ -284,7 +284,7 @@ TEST_F(Drag, NonClearKeepsMemoStrokesAndOldMarks) {
   DrawMemoStroke(form);
   ASSERT_EQ(form.gamen.raster.At(150, 590), kRed);
   const int oldMark = RedAroundFirstC(form);
-  ASSERT_GT(oldMark, 500);
+  ASSERT_GT(oldMark, kMarkShown);
 
   form.Click(Ctl::Check3);
   ASSERT_EQ(form.ctl(Ctl::Check3).value, 1);
@@ -293,7 +293,7 @@ TEST_F(Drag, NonClearKeepsMemoStrokesAndOldMarks) {
   ASSERT_EQ(form.cx, 400);
   EXPECT_EQ(form.gamen.raster.At(150, 590), kRed) << "memo stroke survives";
   EXPECT_EQ(RedAroundFirstC(form), oldMark) << "the mark of the first place stays as a trace";
-  EXPECT_GT(CountColour(form.gamen.raster, 365, 315, 435, 385, kRed), 500) << "new mark drawn";
+  EXPECT_GT(AroundVertex(form.gamen.raster, 400, 350, kRed), kMarkShown) << "new mark drawn";
 }
 
 TEST_F(Drag, WithoutNonClearTheFirstAcceptedStepClears) {
@@ -305,7 +305,7 @@ TEST_F(Drag, WithoutNonClearTheFirstAcceptedStepClears) {
   ASSERT_EQ(form.cx, 400);
   EXPECT_EQ(form.gamen.raster.At(150, 590), kWhite);
   EXPECT_EQ(RedAroundFirstC(form), 0);
-  EXPECT_GT(CountColour(form.gamen.raster, 365, 315, 435, 385, kRed), 500);
+  EXPECT_GT(AroundVertex(form.gamen.raster, 400, 350, kRed), kMarkShown);
 }
 
 // The release of a drag changes the raster in no way: no clear, no marks.

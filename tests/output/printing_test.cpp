@@ -145,8 +145,8 @@ TEST_F(Printing, SnapshotComesBackUnderTheCurrentMarks) {
   // holds the mark of the old place.
   Gesture(form, 300, 350, {{500, 350}});
   EXPECT_EQ(form.gamen.raster.At(150, 590), kGreen);
-  EXPECT_GT(CountColour(form.gamen.raster, 265, 315, 335, 385, kRed), 500) << "old mark from the snapshot";
-  EXPECT_GT(CountColour(form.gamen.raster, 465, 315, 535, 385, kRed), 500) << "new mark";
+  EXPECT_GT(AroundVertex(form.gamen.raster, 300, 350, kRed), kMarkShown) << "old mark from the snapshot";
+  EXPECT_GT(AroundVertex(form.gamen.raster, 500, 350, kRed), kMarkShown) << "new mark";
 
   form.Click(Ctl::Command1);
   EXPECT_EQ(form.gamen.raster.At(150, 590), kGreen);

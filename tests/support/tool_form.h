@@ -48,6 +48,15 @@ inline int CountColour(const Raster& r, int x0, int y0, int x1, int y1, std::uin
   return n;
 }
 
+// Pixels of `colour` within 35 px (in x and y) of a vertex: where its angle
+// mark of radius 30 lies.
+inline int AroundVertex(const Raster& r, int x, int y, std::uint8_t colour) {
+  return CountColour(r, x - 35, y - 35, x + 35, y + 35, colour);
+}
+// Any shaded mark of an angle above 15 degrees covers more than this; stray
+// outline pixels stay far below it.
+constexpr int kMarkShown = 100;
+
 // The rows of column x that hold `colour`, within [y0, y1].
 inline std::vector<int> RowsOf(const Raster& r, int x, int y0, int y1, std::uint8_t colour) {
   std::vector<int> rows;

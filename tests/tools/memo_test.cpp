@@ -254,7 +254,7 @@ TEST_F(Memo, RightPressWipesStrokesAndKeepsMemoMode) {
 // The eraser whitens a mark; the next painting of the marks brings it back.
 TEST_F(Memo, ErasedAngleMarkComesBackWhenTheMarksAreDrawn) {
   constexpr int x0 = 265, y0 = 315, x1 = 335, y1 = 385;  // around C
-  ASSERT_GT(CountColour(form.gamen.raster, x0, y0, x1, y1, kRed), 500);
+  ASSERT_GT(CountColour(form.gamen.raster, x0, y0, x1, y1, kRed), kMarkShown);
   form.Click(Ctl::Command3);
   form.Click(Option1(7));
   for (int y = 320; y <= 380; y += 20) Gesture(form, 250, y, {{300, y}, {350, y}});

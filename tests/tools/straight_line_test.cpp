@@ -118,8 +118,8 @@ TEST_F(StraightLine, FifthSegmentSwitchesTheToolOff) {
   ASSERT_EQ(form.lineMode, 1);
   ASSERT_EQ(form.lineSlot, 5);
   Draw(100, 260, 300, 260);
-  EXPECT_EQ(form.lineMode, 0);
-  EXPECT_EQ(form.lineSlot, 0);
+  ASSERT_EQ(form.lineMode, 0);
+  ASSERT_EQ(form.lineSlot, 0);
   EXPECT_FALSE(form.ctl(Ctl::Command5).bold);
   EXPECT_EQ(ColoursEnabled(), kFourOff);
   EXPECT_EQ(Boxes(), std::vector<int>(5, 1));
