@@ -204,6 +204,37 @@ TEST_F(WindowTest, DragAcrossALetterIsReceivedWholeByTheCanvas) {
   EXPECT_TRUE(IsBlue(CanvasPixel(s, 476, 496)));
 }
 
+// The pointer leaves the window with the button held and is released
+// there: the drag ends all the same, so coming back without a button moves
+// nothing. (Where C stops short of its limit x < 740 depends on how the
+// moves were merged on their way, so the test compares before and after.)
+TEST_F(WindowTest, ReleaseOutsideTheWindowEndsTheDrag) {
+  app().PressCanvas(300, 350);
+  app().GlideCanvas(990, 350);  // client x 1000: beyond the window's right edge
+  ASSERT_GT(app().client().x() + 1000, app().client().right()) << "the pointer did not leave the window";
+  app().ReleaseCanvas();
+  // Clicks on "方眼" queue behind the pointer events: once the grid has
+  // changed, the events before the click have been handled.
+  auto grid = [](const QImage& s) { return Is(CanvasPixel(s, 125, 62), 192, 192, 192, 8); };
+  app().ClickClient(kGrid.x(), kGrid.y());
+  QImage out;
+  ASSERT_TRUE(app().WaitFor(grid, &out, "grid-on"));
+  app().MoveCanvas(990, 350);
+  app().GlideCanvas(300, 350);
+  app().ClickClient(kGrid.x(), kGrid.y());
+  QImage back;
+  ASSERT_TRUE(app().WaitFor([&](const QImage& s) { return !grid(s); }, &back, "grid-off"));
+
+  EXPECT_EQ(CountIn(out, CanvasBox(290, 330, 60, 60), IsRed), 0) << "C did not follow the pointer to the right";
+  EXPECT_GT(CountIn(out, CanvasBox(400, 300, 400, 100), IsRed), 500) << "no mark of c right of its start";
+  // Off the grid lines, the canvas is the same before and after the way back.
+  int changed = 0;
+  for (int y = 0; y < 626; ++y)
+    for (int x = 0; x < 802; ++x)
+      if (x % 25 != 0 && y % 25 != 0 && CanvasPixel(out, x, y) != CanvasPixel(back, x, y)) ++changed;
+  EXPECT_EQ(changed, 0) << "the figure moved after the release outside the window";
+}
+
 // A press on a letter belongs to the letter: dragging from it moves nothing.
 TEST_F(WindowTest, PressOnALetterPicksNoVertex) {
   app().DragCanvas({600, 130}, {650, 130});  // inside "Ａ", within 50 px of A
