@@ -91,6 +91,26 @@ TEST(FloodFill, AgreesWithTheReferenceOnAMazeOfOutlines) {
   }
 }
 
+// The fill keeps a record of the pixels it has visited from call to call;
+// tens of thousands of fills must leave none of it behind.
+TEST(FloodFill, StaysRightAfterManyFills) {
+  Canvas canvas;
+  canvas.Circle(100, 100, 3, kBlack);
+  canvas.SetFillSolid(true);
+  const std::uint8_t colours[] = {kRed, kGreen, kBlue};
+  for (int i = 0; i < 70000; ++i) {
+    canvas.SetFillColor(colours[i % 3]);
+    canvas.FloodFill(100, 100, kBlack);
+  }
+  EXPECT_EQ(canvas.raster.At(100, 100), colours[69999 % 3]);
+  EXPECT_EQ(canvas.raster.At(100, 105), kWhite);
+  // A large fill afterwards still reaches every pixel of its region.
+  canvas.SetFillColor(kGreen);
+  const Pixels before = canvas.raster.Pixels();
+  canvas.FloodFill(400, 300, kBlack);
+  EXPECT_EQ(canvas.raster.Pixels(), rastertest::ReferenceFill(before, 400, 300, kBlack, kGreen));
+}
+
 // A diagonal 1-pixel line from edge to edge cuts off a corner of the area;
 // pixels touching only at a corner do not let the fill through.
 struct DiagonalCase {
