@@ -91,20 +91,22 @@ DrawingArea::DrawingArea(Form1& form, std::function<void()> afterEvent, QWidget*
   form_.gamen.raster.TakeDamage();
 
   for (std::size_t i = 0; i < label2_.size(); ++i) {
-    label2_[i] = new OverlayLabel(this);
-    label2_[i]->setObjectName(QStringLiteral("Label2(%1)").arg(i));
+    label2_[i].widget = new OverlayLabel(this);
+    label2_[i].widget->setObjectName(QStringLiteral("Label2(%1)").arg(i));
   }
   for (std::size_t i = 0; i < label8_.size(); ++i) {
-    label8_[i] = new OverlayLabel(this);
-    label8_[i]->setObjectName(QStringLiteral("Label8(%1)").arg(i));
+    label8_[i].widget = new OverlayLabel(this);
+    label8_[i].widget->setObjectName(QStringLiteral("Label8(%1)").arg(i));
   }
-  label7_ = new OverlayLabel(this);
-  label7_->setObjectName(QStringLiteral("Label7"));
-  label7_->setAutoFillBackground(true);
+  label7_.widget = new OverlayLabel(this);
+  label7_.widget->setObjectName(QStringLiteral("Label7"));
   picture1_ = new LetterPicture(QStringLiteral(":/assets/ell.svg"), this);
   picture1_->setObjectName(QStringLiteral("Picture1"));
   picture2_ = new LetterPicture(QStringLiteral(":/assets/em.svg"), this);
   picture2_->setObjectName(QStringLiteral("Picture2"));
+  // Created last, the pictures lie above every other overlay object.
+  picture1_->raise();
+  picture2_->raise();
 
   for (const LineObject* l : LinesInOrder()) lines_.push_back({l->x1, l->y1, l->x2, l->y2, l->color, l->width, l->visible});
   const ShapeObject& s = form_.Shape1;
@@ -181,22 +183,25 @@ void DrawingArea::Sync() {
   SyncLabel(label7_, form_.Label7);
   SyncPicture(picture1_, form_.Picture1);
   SyncPicture(picture2_, form_.Picture2);
-  // The pictures always lie above every other overlay object.
-  picture1_->raise();
-  picture2_->raise();
 }
 
-void DrawingArea::SyncLabel(OverlayLabel* w, const LabelObject& l) {
-  const QString text = QString::fromStdString(l.caption);
-  const QFont font = FontFor(l.style, l.style.bold);
-  if (w->font() != font) w->setFont(font);
-  if (w->text() != text) w->setText(text);
+void DrawingArea::SyncLabel(LabelShown& shown, const LabelObject& l) {
+  OverlayLabel* w = shown.widget;
+  if (shown.fresh || shown.caption != l.caption) {
+    const QString text = QString::fromStdString(l.caption);
+    const QFont font = FontFor(l.style, l.style.bold);
+    if (w->font() != font) w->setFont(font);
+    w->setText(text);
+    shown.caption = l.caption;
+    shown.size = TextBoxSize(font, text, l.layoutWidth);
+    shown.fresh = false;
+  }
   QPalette pal = w->palette();
   pal.setColor(QPalette::WindowText, ToQColor(l.fore));
   pal.setColor(QPalette::Window, ToQColor(l.back));
   if (pal != w->palette()) w->setPalette(pal);
   if (w->autoFillBackground() != l.opaque) w->setAutoFillBackground(l.opaque);
-  const QRect geometry(QPoint(Px(l.left), Px(l.top)), TextBoxSize(font, text, l.layoutWidth));
+  const QRect geometry(QPoint(Px(l.left), Px(l.top)), shown.size);
   if (w->geometry() != geometry) w->setGeometry(geometry);
   if (w->isHidden() == l.visible) w->setVisible(l.visible);
 }

@@ -12,6 +12,7 @@
 #include <QSvgRenderer>
 #include <array>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "app/form1.h"
@@ -87,7 +88,15 @@ class DrawingArea : public QWidget {
   static QRect Bounds(const LineLook& l);
   static QRect Bounds(const ShapeLook& s);
   void CopyRaster(const QRect& r);
-  void SyncLabel(OverlayLabel* w, const LabelObject& l);
+  // What a label shows, so an unchanged caption (a name of thousands of
+  // characters, say) is not converted and measured again at every event.
+  struct LabelShown {
+    OverlayLabel* widget = nullptr;
+    std::string caption;
+    QSize size;
+    bool fresh = true;
+  };
+  void SyncLabel(LabelShown& shown, const LabelObject& l);
   void SyncPicture(QWidget* w, const PictureObject& p);
 
   Form1& form_;
@@ -96,9 +105,9 @@ class DrawingArea : public QWidget {
   std::array<QRgb, 256> palette_{};
   std::vector<LineLook> lines_;
   ShapeLook shape_{};
-  std::array<OverlayLabel*, 6> label2_{};
-  std::array<OverlayLabel*, 3> label8_{};
-  OverlayLabel* label7_ = nullptr;
+  std::array<LabelShown, 6> label2_{};
+  std::array<LabelShown, 3> label8_{};
+  LabelShown label7_;
   LetterPicture* picture1_ = nullptr;
   LetterPicture* picture2_ = nullptr;
 };

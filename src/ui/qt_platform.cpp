@@ -47,6 +47,9 @@ std::string QtPlatform::InputBox(std::string_view prompt, std::string_view title
   dialog.setWindowTitle(FromUtf8(title));
   dialog.setLabelText(PromptText(prompt));
   dialog.setTextValue(QString());
+  // Japanese like the rest of the window, without depending on Qt's translations.
+  dialog.setOkButtonText(QStringLiteral("OK"));
+  dialog.setCancelButtonText(QStringLiteral("キャンセル"));
   for (QLabel* label : dialog.findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
   if (dialog.exec() != QDialog::Accepted) return {};
   return dialog.textValue().toStdString();

@@ -282,5 +282,30 @@ TEST_F(Memo, InitialScreenEndsMemoMode) {
   EXPECT_EQ(form.cx, 310);
 }
 
+// While the button is held the pointer may leave the canvas: the stroke is
+// painted up to the edge along its true course, and nothing wraps round.
+TEST_F(Memo, StrokeLeavingTheCanvasIsCutAtItsEdge) {
+  form.Click(Ctl::Command3);
+  form.Click(Option1(4));
+  Gesture(form, 700, 300, {{1e7, 300}});
+  EXPECT_EQ(RowsOf(form.gamen.raster, 801, 280, 320, kRed), Range(297, 302));
+  EXPECT_EQ(CountColour(form.gamen.raster, 0, 280, 690, 320, kRed), 0);
+
+  Gesture(form, 400, 300, {{400 + 1e6, 300 + 1e6}});  // a diagonal to far outside
+  for (const int y : {320, 450, 600, 625}) {
+    EXPECT_EQ(form.gamen.raster.At(400 + (y - 300), y), kRed) << "y = " << y;
+  }
+  EXPECT_EQ(form.gamen.raster.At(400 + (625 - 300) - 10, 625), kWhite);
+
+  for (int y = 590; y <= 625; ++y) form.gamen.raster.FillSpan(y, 0, 500, kGreen);
+  form.Click(Option1(7));  // the wide eraser along the bottom and left edges
+  Gesture(form, 900, 625, {{0, 625}, {0, -50}});
+  EXPECT_EQ(RowsOf(form.gamen.raster, 400, 590, 625, kWhite), Range(613, 625));
+  EXPECT_EQ(RowsOf(form.gamen.raster, 12, 590, 625, kGreen), std::vector<int>{}) << "the left edge";
+  EXPECT_EQ(RowsOf(form.gamen.raster, 13, 590, 625, kGreen), Range(590, 612));
+  EXPECT_EQ(form.gamen.raster.At(725, 625), kWhite);
+  EXPECT_EQ(form.gamen.raster.At(712, 612), kRed) << "above the eraser's band";
+}
+
 }  // namespace
 }  // namespace lesson::tooltest
