@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "app/settings.h"
 #include "harness/lesson.h"
 
 namespace e2e {
@@ -319,6 +320,32 @@ TEST_F(WindowTest, MemoPenStraightLineAndGrid) {
   EXPECT_TRUE(IsDark(CanvasPixel(s, 310, 580))) << "the straight line went with the right press";
   EXPECT_TRUE(InitialFigureShown(s)) << "the marks were not drawn again";
 }
+
+// Ending the program: "終了" and the close box both end the process at once,
+// with nothing asked. Each case has a program of its own to end.
+struct ExitCase {
+  const char* what;
+  bool close_box;
+};
+
+class ExitTest : public ::testing::TestWithParam<ExitCase> {};
+
+TEST_P(ExitTest, TheProgramEndsAtOnce) {
+  TempDir dir("lesson-e2e-exit");
+  XServer x(dir.path());
+  Lesson app(x, dir.path(), dir.path() + "/no-cups.sock");
+  EXPECT_EQ(x.WindowsOf(app.pid()).front().title, std::string(lesson::kWindowTitle));
+  if (GetParam().close_box)
+    x.AskToClose(app.window());
+  else
+    app.ClickClient(824 + 40, 640 + 16);  // "終了"
+  EXPECT_TRUE(WaitUntil([&] { return !app.Running(); })) << "the program is still running";
+  EXPECT_TRUE(x.WindowsOf(app.pid()).empty()) << "a window is still mapped";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ExitTest,
+                         ::testing::Values(ExitCase{"ExitButton", false}, ExitCase{"CloseBox", true}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace
 }  // namespace e2e

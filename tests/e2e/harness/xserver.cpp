@@ -138,6 +138,18 @@ void XServer::Focus(unsigned long window) {
   XSync(dpy_, False);
 }
 
+void XServer::AskToClose(unsigned long window) {
+  XEvent ev{};
+  ev.xclient.type = ClientMessage;
+  ev.xclient.window = window;
+  ev.xclient.message_type = XInternAtom(dpy_, "WM_PROTOCOLS", False);
+  ev.xclient.format = 32;
+  ev.xclient.data.l[0] = static_cast<long>(XInternAtom(dpy_, "WM_DELETE_WINDOW", False));
+  ev.xclient.data.l[1] = CurrentTime;
+  XSendEvent(dpy_, window, False, NoEventMask, &ev);
+  XSync(dpy_, False);
+}
+
 void XServer::MoveTo(int x, int y) {
   XTestFakeMotionEvent(dpy_, -1, x, y, 0);
   XSync(dpy_, False);

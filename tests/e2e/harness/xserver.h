@@ -39,6 +39,8 @@ class XServer {
   std::vector<TopWindow> WindowsOf(long pid);
   // What a window manager would do on a click: give the window the keyboard.
   void Focus(unsigned long window);
+  // What a window manager does for the close box: WM_DELETE_WINDOW.
+  void AskToClose(unsigned long window);
 
   // Pointer, in screen coordinates; each call reaches the server before it returns.
   void MoveTo(int x, int y);
