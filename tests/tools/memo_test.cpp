@@ -76,10 +76,15 @@ TEST_F(Memo, SwitchingOnEndsLineMode) {
   EXPECT_EQ(ColoursEnabled(), kFourOff);
   EXPECT_EQ(EndsOf(form.Line4[0]), (Ends{100, 100, 200, 120}));
   EXPECT_EQ(form.ctl(Check1(0)).value, 1);
-  // A stroke now draws and leaves the segments alone.
+  // A stroke now draws and leaves the segments alone; so does the eraser.
   Gesture(form, 100, 100, {{200, 120}});
   EXPECT_EQ(form.gamen.raster.At(150, 110), kRed);
   EXPECT_EQ(EndsOf(form.Line4[1]).x1, 1000);
+  form.Click(Option1(7));
+  Gesture(form, 100, 100, {{200, 120}});
+  EXPECT_EQ(form.gamen.raster.At(150, 110), kWhite);
+  EXPECT_EQ(EndsOf(form.Line4[0]), (Ends{100, 100, 200, 120}));
+  EXPECT_TRUE(form.Line4[0].visible);
 }
 
 struct PenCase {
