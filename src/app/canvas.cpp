@@ -69,6 +69,8 @@ bool ClipSegment(double& x0, double& y0, double& x1, double& y1, double margin) 
 
 long RoundPixel(double v) { return std::lround(v); }
 
+bool Inside(long x, long y) { return x >= 0 && y >= 0 && x < Raster::kWidth && y < Raster::kHeight; }
+
 }  // namespace
 
 void Canvas::Plot(long x, long y, std::uint8_t colour) {
@@ -94,6 +96,34 @@ void Canvas::ThinLine(long x0, long y0, long x1, long y1, std::uint8_t colour) {
   const long dx = std::labs(x1 - x0), dy = -std::labs(y1 - y0);
   const long sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
   long err = dx + dy;
+  if (Inside(x0, y0) && Inside(x1, y1)) {
+    // The whole chain is inside (every outline of the marks): no clipping,
+    // and the record of written pieces kept once per row.
+    int x = static_cast<int>(x0), y = static_cast<int>(y0);
+    const int ix = static_cast<int>(sx);
+    std::uint8_t* row = raster.RowForWriting(y);
+    std::uint64_t pieces = 0;
+    // The chain has max(dx, |dy|) + 1 pixels: one step along the major axis each.
+    for (long left = std::max(dx, -dy);; --left) {
+      row[x] = colour;
+      pieces |= std::uint64_t{1} << (static_cast<unsigned>(x) / Raster::kTile);
+      if (left == 0) break;
+      const long e2 = 2 * err;
+      if (e2 >= dy) {
+        err += dy;
+        x += ix;
+      }
+      if (e2 <= dx) {
+        err += dx;
+        raster.MarkWritten(y, pieces);
+        pieces = 0;
+        ++y;
+        row += Raster::kWidth;
+      }
+    }
+    raster.MarkWritten(y, pieces);
+    return;
+  }
   // Pixels that follow each other on one row go out as one span.
   long runFirst = x0;
   for (;;) {
@@ -212,10 +242,15 @@ void Canvas::Circle(double cx, double cy, double radius, int colour) {
 
   if (penWidth_ <= 1) {
     // Midpoint circle: a closed chain, each pixel touching the next.
+    const bool inside = Inside(x0 - r, y0 - r) && Inside(x0 + r, y0 + r);
     long x = r, y = 0, err = 1 - r;
     while (x >= y) {
       const long pts[8][2] = {{x, y}, {y, x}, {-y, x}, {-x, y}, {-x, -y}, {-y, -x}, {y, -x}, {x, -y}};
-      for (const auto& p : pts) Plot(x0 + p[0], y0 + p[1], c);
+      if (inside) {
+        for (const auto& p : pts) raster.PlotInside(static_cast<int>(x0 + p[0]), static_cast<int>(y0 + p[1]), c);
+      } else {
+        for (const auto& p : pts) Plot(x0 + p[0], y0 + p[1], c);
+      }
       ++y;
       if (err < 0) {
         err += 2 * y + 1;

@@ -28,82 +28,11 @@ void ForEachRun(std::uint64_t bits, F f) {
   }
 }
 
-// Spans are mostly short (a thin line's run of one or two pixels, a 16-pixel
-// piece in Clear, a row of a sector): the string instructions the compiler
-// puts in for a memset or memcpy of unknown length cost more than such spans.
-// Up to 64 bytes take a few plain stores, which may overlap; longer ones go to
-// the library through a pointer it cannot inline.
-void* (*volatile const gMemset)(void*, int, std::size_t) = std::memset;
-void* (*volatile const gMemcpy)(void*, const void*, std::size_t) = std::memcpy;
-
-struct Bytes16 {
-  std::uint64_t a, b;
-};
-
-void FillBytes(std::uint8_t* p, std::uint8_t c, std::size_t n) {
-  if (n >= 64) {
-    gMemset(p, c, n);
-  } else if (n >= 16) {
-    const std::uint64_t w = 0x0101010101010101ull * c;
-    const Bytes16 v{w, w};
-    std::memcpy(p, &v, 16);
-    if (n > 32) std::memcpy(p + 16, &v, 16);
-    if (n > 48) std::memcpy(p + 32, &v, 16);
-    std::memcpy(p + n - 16, &v, 16);
-  } else if (n >= 8) {
-    const std::uint64_t w = 0x0101010101010101ull * c;
-    std::memcpy(p, &w, 8);
-    std::memcpy(p + n - 8, &w, 8);
-  } else if (n >= 4) {
-    const std::uint32_t w = 0x01010101u * c;
-    std::memcpy(p, &w, 4);
-    std::memcpy(p + n - 4, &w, 4);
-  } else if (n >= 2) {
-    const auto w = static_cast<std::uint16_t>(0x0101u * c);
-    std::memcpy(p, &w, 2);
-    std::memcpy(p + n - 2, &w, 2);
-  } else if (n == 1) {
-    *p = c;
-  }
-}
-
-void CopyBytes(std::uint8_t* to, const std::uint8_t* from, std::size_t n) {
-  if (n >= 64) {
-    gMemcpy(to, from, n);
-    return;
-  }
-  if (n < 16) {
-    for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
-    return;
-  }
-  // Every load before any store, so overlapping pieces copy the source.
-  Bytes16 v[4];
-  const std::size_t last = n - 16;
-  std::memcpy(&v[0], from, 16);
-  if (n > 32) std::memcpy(&v[1], from + 16, 16);
-  if (n > 48) std::memcpy(&v[2], from + 32, 16);
-  std::memcpy(&v[3], from + last, 16);
-  std::memcpy(to, &v[0], 16);
-  if (n > 32) std::memcpy(to + 16, &v[1], 16);
-  if (n > 48) std::memcpy(to + 32, &v[2], 16);
-  std::memcpy(to + last, &v[3], 16);
-}
-
 }  // namespace
 
-Raster::Raster() : pixels_(static_cast<std::size_t>(kWidth) * kHeight, kBackgroundColour) {}
+void* (*volatile const Raster::libraryMemset_)(void*, int, std::size_t) = std::memset;
 
-void Raster::FillSpan(int y, int x0, int x1, std::uint8_t colour) {
-  if (y < 0 || y >= kHeight) return;
-  if (x0 > x1) std::swap(x0, x1);
-  x0 = std::max(x0, 0);
-  x1 = std::min(x1, kWidth - 1);
-  if (x0 > x1) return;
-  FillBytes(pixels_.data() + Index(x0, y), colour, static_cast<std::size_t>(x1 - x0 + 1));
-  const std::uint64_t pieces = BitRange(x0 / kTile, x1 / kTile);
-  differsFromBase_[y] |= pieces;
-  damage_[y / kTile] |= pieces;
-}
+Raster::Raster() : pixels_(static_cast<std::size_t>(kWidth) * kHeight, kBackgroundColour) {}
 
 void Raster::Clear() {
   if (fullClear_) {
@@ -116,21 +45,39 @@ void Raster::Clear() {
     differsFromBase_.fill(0);
     return;
   }
+  // Piece by piece: each is one 16-byte store (the last of a row is 2 pixels).
+  constexpr int kLastPiece = kTilesX - 1;
+  constexpr auto kLastCount = static_cast<std::size_t>(kWidth - kLastPiece * kTile);
   for (int y = 0; y < kHeight; ++y) {
-    const std::uint64_t bits = differsFromBase_[y];
+    std::uint64_t bits = differsFromBase_[y];
     if (bits == 0) continue;
-    ForEachRun(bits, [&](int first, int last) {
-      const int x0 = first * kTile;
-      const auto count = static_cast<std::size_t>(std::min((last + 1) * kTile, kWidth) - x0);
-      std::uint8_t* row = pixels_.data() + Index(x0, y);
-      if (hasBackground_) {
-        CopyBytes(row, background_.data() + Index(x0, y), count);
-      } else {
-        FillBytes(row, kBackgroundColour, count);
-      }
-    });
     damage_[y / kTile] |= bits;
     differsFromBase_[y] = 0;
+    std::uint8_t* row = pixels_.data() + Index(0, y);
+    if (hasBackground_) {
+      const std::uint8_t* base = background_.data() + Index(0, y);
+      for (; bits != 0; bits &= bits - 1) {
+        const int piece = std::countr_zero(bits);
+        const std::size_t x = static_cast<std::size_t>(piece) * kTile;
+        if (piece == kLastPiece) {
+          std::memcpy(row + x, base + x, kLastCount);
+        } else {
+          std::memcpy(row + x, base + x, kTile);
+        }
+      }
+    } else {
+      const std::uint64_t w = 0x0101010101010101ull * kBackgroundColour;
+      const std::uint64_t white[2] = {w, w};
+      for (; bits != 0; bits &= bits - 1) {
+        const int piece = std::countr_zero(bits);
+        const std::size_t x = static_cast<std::size_t>(piece) * kTile;
+        if (piece == kLastPiece) {
+          std::memset(row + x, kBackgroundColour, kLastCount);
+        } else {
+          std::memcpy(row + x, white, kTile);
+        }
+      }
+    }
   }
 }
 

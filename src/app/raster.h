@@ -8,8 +8,11 @@
 // outlines are 1-pixel lines: a tile would restore 16 rows for one.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace lesson {
@@ -37,11 +40,34 @@ class Raster {
   const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
 
   // Paints pixels x0..x1 (both included) of row y, clipped to the area.
-  void FillSpan(int y, int x0, int x1, std::uint8_t colour);
+  // Inline, as most spans are a pixel or two of a thin line.
+  void FillSpan(int y, int x0, int x1, std::uint8_t colour) {
+    if (y < 0 || y >= kHeight) return;
+    if (x0 > x1) std::swap(x0, x1);
+    x0 = std::max(x0, 0);
+    x1 = std::min(x1, kWidth - 1);
+    if (x0 > x1) return;
+    FillBytes(pixels_.data() + Index(x0, y), colour, static_cast<std::size_t>(x1 - x0 + 1));
+    const std::uint64_t pieces = (x1 / kTile == 63 ? ~std::uint64_t{0} : (std::uint64_t{2} << (x1 / kTile)) - 1) &
+                                 (~std::uint64_t{0} << (x0 / kTile));
+    differsFromBase_[y] |= pieces;
+    damage_[y / kTile] |= pieces;
+  }
   // One pixel, nothing outside the area: FillSpan of a single pixel, inline
   // because thin lines and outlines paint pixel by pixel.
   void Plot(int x, int y, std::uint8_t colour) {
-    if (!Contains(x, y)) return;
+    if (Contains(x, y)) PlotInside(x, y, colour);
+  }
+  // For painters that write row by row themselves: the pixels of row y, and
+  // the record of what they wrote there (bit i: pixels 16 i .. 16 i + 15),
+  // which they must give for every pixel they change.
+  std::uint8_t* RowForWriting(int y) { return pixels_.data() + Index(0, y); }
+  void MarkWritten(int y, std::uint64_t pieces) {
+    differsFromBase_[y] |= pieces;
+    damage_[y / kTile] |= pieces;
+  }
+  // Plot for a pixel the caller knows to be inside the area.
+  void PlotInside(int x, int y, std::uint8_t colour) {
     pixels_[Index(x, y)] = colour;
     const std::uint64_t bit = std::uint64_t{1} << (x / kTile);
     differsFromBase_[y] |= bit;
@@ -72,6 +98,37 @@ class Raster {
   using PixelRows = std::array<std::uint64_t, kHeight>;
   using TileRows = std::array<std::uint64_t, kTilesY>;
   static std::size_t Index(int x, int y) { return static_cast<std::size_t>(y) * kWidth + x; }
+
+  // Short spans take a few plain stores, which may overlap: the string
+  // instructions the compiler puts in for a memset of unknown length cost
+  // more than spans of a few pixels. From 64 bytes on, the library's memset,
+  // through a pointer the compiler cannot inline.
+  static void* (*volatile const libraryMemset_)(void*, int, std::size_t);
+  static void FillBytes(std::uint8_t* p, std::uint8_t c, std::size_t n) {
+    const std::uint64_t w = 0x0101010101010101ull * c;
+    if (n >= 64) {
+      libraryMemset_(p, c, n);
+    } else if (n >= 16) {
+      const std::uint64_t v[2] = {w, w};
+      std::memcpy(p, v, 16);
+      if (n > 32) std::memcpy(p + 16, v, 16);
+      if (n > 48) std::memcpy(p + 32, v, 16);
+      std::memcpy(p + n - 16, v, 16);
+    } else if (n >= 8) {
+      std::memcpy(p, &w, 8);
+      std::memcpy(p + n - 8, &w, 8);
+    } else if (n >= 4) {
+      const auto v = static_cast<std::uint32_t>(w);
+      std::memcpy(p, &v, 4);
+      std::memcpy(p + n - 4, &v, 4);
+    } else if (n >= 2) {
+      const auto v = static_cast<std::uint16_t>(w);
+      std::memcpy(p, &v, 2);
+      std::memcpy(p + n - 2, &v, 2);
+    } else if (n == 1) {
+      *p = c;
+    }
+  }
 
   std::vector<std::uint8_t> pixels_;
   std::vector<std::uint8_t> background_;
