@@ -217,6 +217,22 @@ TEST_F(StraightLine, BoxOfTheCurrentSlotCheckedByHandStillTakesTheNextSegment) {
   EXPECT_EQ(form.lineSlot, 2);
 }
 
+// Every box checked by hand while the tool is on: the next segment still goes
+// to the current slot, and then no slot is left, so the tool switches off.
+TEST_F(StraightLine, AllBoxesCheckedByHandWhileOnLeaveOneLastSegment) {
+  form.Click(Ctl::Command5);
+  Draw(100, 100, 200, 100);
+  ASSERT_EQ(form.lineSlot, 2);
+  for (int i = 1; i < 5; ++i) form.Click(Check1(i));
+  EXPECT_EQ(form.lineMode, 1);
+  Draw(100, 140, 200, 140);
+  EXPECT_EQ(EndsOf(form.Line4[1]), (Ends{100, 140, 200, 140}));
+  ASSERT_EQ(form.lineMode, 0);
+  EXPECT_EQ(form.lineSlot, 0);
+  EXPECT_FALSE(form.ctl(Ctl::Command5).bold);
+  for (int i = 2; i < 5; ++i) EXPECT_TRUE(Parked(i)) << i;
+}
+
 TEST_F(StraightLine, UncheckingParksTheSegmentKeepingItsHeight) {
   form.Click(Ctl::Command5);
   form.Click(Option2(2));
