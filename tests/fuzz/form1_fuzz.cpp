@@ -140,20 +140,24 @@ class Session {
       held_[static_cast<int>(b)] = true;
     }
     Note("down %s %.17g %.17g", ButtonName(b), x, y);
+    const Before before(tiled_.form);
     for (Subject* s : {&tiled_, &whole_}) {
       s->form.MouseDown(b, x, y);
       s->lastX = x;
       s->lastY = static_cast<float>(y);
     }
+    AfterPress(before, b, x, static_cast<float>(y));
     Check("press");
   }
   void Move(double x, double y) {
     Note("move %.17g %.17g", x, y);
+    const Before before(tiled_.form);
     for (Subject* s : {&tiled_, &whole_}) {
       s->form.MouseMove(x, y);
       s->lastX = x;
       s->lastY = static_cast<float>(y);
     }
+    AfterMove(before, x, static_cast<float>(y));
     Check("move");
   }
   void Up(MouseButton b, double x, double y) {
@@ -162,8 +166,124 @@ class Session {
       held_[static_cast<int>(b)] = false;
     }
     Note("up %s %.17g %.17g", ButtonName(b), x, y);
+    const Before before(tiled_.form);
     for (Subject* s : {&tiled_, &whole_}) s->form.MouseUp(b, x, y);
+    AfterRelease(before, x, static_cast<float>(y));
     Check("release");
+  }
+
+  // --- What each pointer event must have done ---------------------------------
+
+  struct Before {
+    explicit Before(const Form1& f)
+        : ax(f.ax), bx(f.bx), cx(f.cx), cy(f.cy), lastX(f.lastX), lastY(f.lastY), dragTarget(f.dragTarget),
+          memoMode(f.memoMode), lineMode(f.lineMode), penDown(f.penDown), lineDrawing(f.lineDrawing),
+          lineSlot(f.lineSlot), nonClear(f.ctl(Ctl::Check3).value) {}
+    double ax, bx, cx;
+    float cy;
+    double lastX;
+    float lastY;
+    int dragTarget, memoMode, lineMode, penDown, lineDrawing, lineSlot, nonClear;
+    bool FigureMode() const { return memoMode == 0 && lineMode == 0; }
+  };
+
+  bool FigureUnchanged(const Before& b) const {
+    const Form1& f = tiled_.form;
+    return f.ax == b.ax && f.bx == b.bx && f.cx == b.cx && f.cy == b.cy;
+  }
+
+  // After a clear and a repaint of the marks with no picture behind them.
+  void CleanRaster() {
+    if (tiled_.form.gamen.raster.HasBackground() || ++cleanChecks_ % 8 != 1) return;
+    if (std::string p = CheckCleanMarks(tiled_.form); !p.empty()) Fail(p);
+  }
+
+  void AfterPress(const Before& b, MouseButton button, double x, float y) {
+    const Form1& f = tiled_.form;
+    if (!FigureUnchanged(b)) Fail("a press moved a vertex");
+    if (button == MouseButton::Left && b.FigureMode()) {
+      auto in = [](double p, double v) { return std::fabs(p - v) <= 50; };
+      int target = 0;
+      if (in(x, b.ax) && in(y, f.ay)) target = 1;
+      if (in(x, b.bx) && in(y, f.by)) target = 2;
+      if (in(x, b.cx) && in(y, b.cy)) target = 3;
+      if (f.dragTarget != target) Fail("the left press picked another vertex than its hit squares say");
+    } else if (f.dragTarget != b.dragTarget) {
+      Fail("a press outside figure mode, or not of the left button, changed the drag");
+    }
+    if (button == MouseButton::Left && b.memoMode == 1 && f.penDown != 1) Fail("a left press in memo mode left the pen up");
+    if (button != MouseButton::Left && f.penDown != b.penDown) Fail("a press of another button moved the memo pen");
+    if (button == MouseButton::Left && b.lineMode == 1) {
+      const LineObject& l = f.Line4[static_cast<std::size_t>(b.lineSlot - 1)];
+      if (f.lineDrawing != 1 || l.x1 != x || l.y1 != y || l.x2 != x || l.y2 != y || !(l.color == PaletteRgb(f.lineColor)))
+        Fail("a left press in line mode did not start a segment at the press point in the line colour");
+    } else if (f.lineDrawing != b.lineDrawing) {
+      Fail("a press other than a left one in line mode changed lineDrawing");
+    }
+    if (button == MouseButton::Right) CleanRaster();
+  }
+
+  void AfterMove(const Before& b, double x, float y) {
+    const Form1& f = tiled_.form;
+    if (f.Shape1.left != x - f.Shape1.width / 2 || f.Shape1.top != y - f.Shape1.height / 2)
+      Fail("the eraser cursor is not centred on the pointer");
+    if (f.dragTarget != b.dragTarget || f.penDown != b.penDown || f.lineDrawing != b.lineDrawing)
+      Fail("a move changed the drag, the pen or the line state");
+    if (!b.FigureMode() || b.dragTarget == 0) {
+      if (!FigureUnchanged(b)) Fail("a move with no vertex picked moved one");
+    } else {
+      // The step of the pointer, accepted or refused whole.
+      const double dx = x - b.lastX;
+      const float dy = y - b.lastY;
+      double ax = b.ax, bx = b.bx, cx = b.cx;
+      float cy = b.cy;
+      if (b.dragTarget == 1 && 80 < ax + dx && ax + dx < 740) ax += dx;
+      if (b.dragTarget == 2 && 80 < bx + dx && bx + dx < 740) bx += dx;
+      if (b.dragTarget == 3) {
+        const float ny = cy + dy;
+        if (ny >= 150.0f && ny <= 500.0f && 60 < cx + dx && cx + dx < 740) {
+          cx += dx;
+          cy = ny;
+        }
+      }
+      if (f.ax != ax || f.bx != bx || f.cx != cx || f.cy != cy) Fail("the drag step is not the pointer's step within the limits");
+      if (!FigureUnchanged(b) && b.nonClear == 0) CleanRaster();
+    }
+    if (b.memoMode == 1 && b.penDown == 1) {
+      // Both ends of a stroke segment are painted in the pen's colour.
+      const long px = std::fabs(x) < 1e6 ? std::lround(x) : -1, py = std::fabs(y) < 1e6 ? std::lround(y) : -1;
+      if (Raster::Contains(static_cast<int>(px), static_cast<int>(py)) &&
+          f.gamen.raster.At(static_cast<int>(px), static_cast<int>(py)) != f.penColor)
+        Fail("the memo stroke does not reach the pointer");
+    }
+    if (b.lineMode == 1 && b.lineDrawing == 1) {
+      const LineObject& l = f.Line4[static_cast<std::size_t>(b.lineSlot - 1)];
+      if (l.x2 != x || l.y2 != y) Fail("the rubber band does not follow the pointer");
+    }
+  }
+
+  void AfterRelease(const Before& b, double x, float y) {
+    const Form1& f = tiled_.form;
+    if (!FigureUnchanged(b)) Fail("a release moved a vertex");
+    if (b.FigureMode()) {
+      if (f.dragTarget != 0) Fail("a release in figure mode did not end the drag");
+      return;
+    }
+    if (f.dragTarget != b.dragTarget) Fail("a release outside figure mode changed the drag");
+    if (b.memoMode == 1 && f.penDown != 0) Fail("a release in memo mode left the pen down");
+    if (b.lineMode == 1 && b.lineDrawing == 1) {
+      const int slot = b.lineSlot;
+      const LineObject& l = f.Line4[static_cast<std::size_t>(slot - 1)];
+      if (l.x2 != x || l.y2 != y) Fail("the finished segment does not end at the release point");
+      if (f.ctl(Check1(slot - 1)).value != 1) Fail("the finished segment's box is not checked");
+      if (f.lineDrawing != 0) Fail("a finished segment left lineDrawing on");
+      int next = 0;
+      for (int i = 0; i < 5 && next == 0; ++i) {
+        if (f.ctl(Check1(i)).value == 0) next = i + 1;
+      }
+      if (f.lineSlot != next) Fail("the next slot is not the first free one");
+      if (f.lineMode != (next == 0 ? 0 : 1)) Fail("line mode after the last free slot is wrong");
+    }
   }
   void ReleaseAll() {
     for (int b = 0; b < 4; ++b) {
@@ -175,6 +295,7 @@ class Session {
     const Control& k = tiled_.form.ctl(c);
     Note("click %.*s", static_cast<int>(k.name.size()), k.name.data());
     for (Subject* s : {&tiled_, &whole_}) ClickOne(*s, c);
+    if (c == Ctl::Command1) CleanRaster();
     Check("click");
   }
 
@@ -234,10 +355,10 @@ class Session {
     }
   }
 
-  double Special() {
+  double EdgeValue() {
     static constexpr double kValues[] = {0,    -0.0, -1,   801,   802,   625,   626,   50,    60,   61,
                                          80,   81,   739,  740,   150,   149,   500,   501,   0.5,  2.5,
-                                         1e-300, 5e-324, 1e7, -1e7, 1e30, -1e30, 1e6,  -1e6,  0.1,  351.5};
+                                         1e-300, 5e-324, 1e7, -1e7, 9999999.5, -9999999.75, 1e6, -1e6,  0.1,  351.5};
     return kValues[in_.U8() % (sizeof kValues / sizeof kValues[0])];
   }
 
@@ -272,16 +393,18 @@ class Session {
         const double sx = in_.U8() & 1 ? -1e7 : 1e7, sy = in_.U8() & 1 ? -1e7 : 1e7;
         return {sx * in_.U8() / 255, sy * in_.U8() / 255};
       }
-      case 6: return {Special(), Special()};
+      case 6: return {EdgeValue(), EdgeValue()};
       case 7: {
         const int v = in_.U8();
         return {Vertex(v, false), Vertex(v, true)};
       }
       case 8: return {double(in_.U16() % Raster::kWidth), in_.U8() & 1 ? 150.0 : 500.0};
       default: {
+        // A pointer reports nothing beyond the reach of a screen; 1e7 is far
+        // beyond it and keeps the far ends of strokes exact enough to check.
         double x = in_.Raw(), y = in_.Raw();
-        if (!std::isfinite(x) || std::fabs(x) > 1e30) x = 0;
-        if (!std::isfinite(y) || std::fabs(y) > 1e30) y = 0;
+        if (!std::isfinite(x) || std::fabs(x) > 1e7) x = 0;
+        if (!std::isfinite(y) || std::fabs(y) > 1e7) y = 0;
         return {x, y};
       }
     }
@@ -461,6 +584,7 @@ class Session {
   Reader in_;
   bool delivered_ = true;
   bool held_[4] = {};  // by MouseButton, while events arrive as delivered
+  int cleanChecks_ = 0;
   Subject tiled_, whole_;
   int events_ = 0;
   std::deque<std::string> log_;

@@ -300,6 +300,70 @@ __attribute__((no_sanitize("address", "undefined"))) bool AllPalette(const std::
 
 }  // namespace
 
+namespace {
+
+// The sector of a mark: from vertex v, turning counter-clockwise on the screen
+// from the ray through `start` to the ray through `end`, within the radius.
+// Pixels count as inside up to 2 px beside a side: the outline is drawn from
+// rounded ends, chain by chain. A side of no length leaves no sector but the disc.
+class MarkSector {
+ public:
+  MarkSector(double vx, double vy, double sx, double sy, double ex, double ey)
+      : vx_(vx), vy_(vy), sx_(sx - vx), sy_(sy - vy), ex_(ex - vx), ey_(ey - vy) {
+    constexpr double kTwoPi = 2 * 3.141592653589793;
+    degenerate_ = std::hypot(sx_, sy_) < 1 || std::hypot(ex_, ey_) < 1;
+    start_ = std::atan2(-sy_, sx_);
+    sweep_ = std::fmod(std::atan2(-ey_, ex_) - start_ + 2 * kTwoPi, kTwoPi);
+  }
+
+  bool Holds(int x, int y) const {
+    constexpr double kTwoPi = 2 * 3.141592653589793;
+    const double px = x - std::round(vx_), py = y - std::round(vy_);
+    if (px * px + py * py > 30.5 * 30.5) return false;
+    if (degenerate_) return true;
+    const double qx = x - vx_, qy = y - vy_;
+    if (std::hypot(qx, qy) <= 2) return true;
+    const double delta = std::fmod(std::atan2(-qy, qx) - start_ + 2 * kTwoPi, kTwoPi);
+    if (delta <= sweep_) return true;
+    return NearRay(qx, qy, sx_, sy_) || NearRay(qx, qy, ex_, ey_);
+  }
+
+ private:
+  static bool NearRay(double qx, double qy, double dx, double dy) {
+    const double len = std::hypot(dx, dy);
+    if (len <= 0) return false;
+    const double along = (qx * dx + qy * dy) / len;
+    const double across = std::fabs(qx * dy - qy * dx) / len;
+    return along >= -2 && across <= 2;
+  }
+
+  double vx_, vy_, sx_, sy_, ex_, ey_;
+  bool degenerate_ = false;
+  double start_ = 0, sweep_ = 0;
+};
+
+}  // namespace
+
+std::string CheckCleanMarks(const Form1& f) {
+  const Raster& r = f.gamen.raster;
+  const double cy = f.cy;
+  const MarkSector a(f.ax, f.ay, 50, 150, f.cx, cy);
+  const MarkSector b(f.bx, f.by, f.cx, cy, 50, 500);
+  const MarkSector c(f.cx, cy, f.bx, f.by, f.ax, f.ay);
+  for (int y = 0; y < Raster::kHeight; ++y) {
+    const std::uint8_t* row = r.Row(y);
+    for (int x = 0; x < Raster::kWidth; ++x) {
+      const int v = row[x];
+      if (v == kWhite) continue;
+      if (v == kBlue && (a.Holds(x, y) || b.Holds(x, y))) continue;
+      if (v == kRed && c.Holds(x, y)) continue;
+      return Format("after a clear and the marks, pixel (%d, %d) is %d outside the sectors (A %.17g, B %.17g, C %.17g, %.9g)",
+                    x, y, v, f.ax, f.bx, f.cx, cy);
+    }
+  }
+  return {};
+}
+
 std::string CheckRasterFull(const Form1& f) {
   const auto& pixels = f.gamen.raster.Pixels();
   const std::uint8_t* p = pixels.data();

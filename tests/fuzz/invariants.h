@@ -20,6 +20,12 @@ std::string CheckState(const Form1& f, bool delivered);
 std::string CheckRasterSample(const Form1& f, std::uint32_t sample);
 std::string CheckRasterFull(const Form1& f);
 
+// Right after the raster was cleared to white and the marks were painted
+// (no background picture): only white, the blue of a and b and the red of c,
+// blue only in the sectors of a and b, red only in the sector of c, each
+// within the radius of 30 around its vertex.
+std::string CheckCleanMarks(const Form1& f);
+
 // |a - b| within the rounding that repeated fractional steps leave in both.
 bool Near(double a, double b);
 
