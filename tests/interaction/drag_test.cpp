@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include <random>
+#include <string_view>
 #include <vector>
 
 #include "support/tool_form.h"
@@ -52,9 +53,9 @@ TEST_P(HitTest, PressNearVertexPicksItOnlyWithinFiftyPixels) {
 
   Figure expected = start;
   if (h.picks) {
-    if (h.vertex.name == kA.name) expected.ax += 1;
-    if (h.vertex.name == kB.name) expected.bx += 1;
-    if (h.vertex.name == kC.name) expected.cx += 1;
+    if (std::string_view(h.vertex.name) == "A") expected.ax += 1;
+    if (std::string_view(h.vertex.name) == "B") expected.bx += 1;
+    if (std::string_view(h.vertex.name) == "C") expected.cx += 1;
   }
   EXPECT_EQ(FigureOf(f), expected);
 }
