@@ -216,9 +216,11 @@ TEST_F(Memo, PressAndReleaseWithoutMoveDrawsNothing) {
     EXPECT_EQ(form.penDown, 0);
     EXPECT_EQ(form.gamen.raster.Pixels(), before) << option;
   }
-  // Moves with the pen up draw nothing either.
+  // Moves with the pen up draw nothing either, nor does a middle-button drag.
   form.MouseMove(320, 360);
   form.MouseMove(100, 580);
+  Gesture(form, 100, 580, {{200, 580}, {250, 600}}, MouseButton::Middle);
+  EXPECT_EQ(form.penDown, 0);
   EXPECT_EQ(form.gamen.raster.Pixels(), before);
 }
 
