@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -37,6 +38,8 @@ std::vector<std::string> MergedEnv(const Env& env) {
 [[noreturn]] void ExecChild(const std::vector<std::string>& argv, const std::vector<std::string>& envs,
                             int out_fd, int keep_fd) {
   setpgid(0, 0);
+  // A test killed by a timeout or a crash takes its servers with it.
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
   dup2(out_fd, 1);
   dup2(out_fd, 2);
   const int devnull = open("/dev/null", O_RDONLY);
