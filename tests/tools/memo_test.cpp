@@ -219,7 +219,7 @@ TEST_F(Memo, PressAndReleaseWithoutMoveDrawsNothing) {
   // Moves with the pen up draw nothing either, nor does a middle-button drag.
   form.MouseMove(320, 360);
   form.MouseMove(100, 580);
-  Gesture(form, 100, 580, {{200, 580}, {250, 600}}, MouseButton::Middle);
+  Gesture(form, 270, 350, {{300, 350}, {330, 360}}, MouseButton::Middle);  // over the mark of c
   EXPECT_EQ(form.penDown, 0);
   EXPECT_EQ(form.gamen.raster.Pixels(), before);
 }
