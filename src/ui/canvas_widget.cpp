@@ -2,7 +2,6 @@
 #include "ui/canvas_widget.h"
 
 #include <QMouseEvent>
-#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
@@ -215,17 +214,8 @@ void DrawingArea::paintEvent(QPaintEvent* e) {
   QPainter p(this);
   const QRect exposed = e->rect().intersected(rect());
   p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-  const QTransform& t = p.deviceTransform();
-  const qreal scale = std::max(std::abs(t.m11()), std::abs(t.m22()));
-  if (p.paintEngine() != nullptr && p.paintEngine()->type() != QPaintEngine::Raster && scale > 1.01) {
-    // Printing: other engines may smooth an enlarged image, so hand them one
-    // already enlarged pixel by pixel (up to 4x keeps the page small).
-    const int k = std::min(4, static_cast<int>(std::ceil(scale)));
-    const QImage big = rgb_.copy(exposed).scaled(exposed.size() * k, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    p.drawImage(QRectF(exposed), big);
-  } else {
-    p.drawImage(exposed.topLeft(), rgb_, exposed);
-  }
+  // Nearest neighbour when scaled (pixel ratio 2, the printed page): no blur.
+  p.drawImage(exposed.topLeft(), rgb_, exposed);
 
   // Aliased, like the raster's own segments: a line covers whole pixels, and
   // the pixels beside it keep the raster's colours (the marks' seeds stay visible).

@@ -7,6 +7,7 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  QGuiApplication::setDesktopFileName(QStringLiteral("jp.heikousen.heikousen"));
   lesson::ui::QtPlatform platform;
   lesson::ui::MainWindow window(platform);
   platform.SetWindow(&window);

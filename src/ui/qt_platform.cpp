@@ -20,6 +20,7 @@ QString FromUtf8(std::string_view s) { return QString::fromUtf8(s.data(), static
 
 // Fixed, so a pupil's name never shows in the print queue.
 const QString kDocumentName = QStringLiteral("平行線と角");
+constexpr int kMaxDpi = 300;
 
 }  // namespace
 
@@ -30,6 +31,8 @@ void RenderWindowOnPage(MainWindow& window, QPainter& painter, const QRect& page
   painter.translate(page.x() + (page.width() - client.width() * scale) / 2,
                     page.y() + (page.height() - client.height() * scale) / 2);
   painter.scale(scale, scale);
+  // Qt draws a widget onto a printer through one pixmap of the page at the
+  // printer's resolution, so the raster is enlarged pixel by pixel there.
   window.render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
   painter.restore();
 }
@@ -69,6 +72,9 @@ bool QtPlatform::PrintWindow() {
   printer.setCreator(kDocumentName);
   printer.setPageOrientation(QPageLayout::Landscape);
   printer.setCopyCount(1);
+  // That page pixmap is what a print costs: at 1200 dpi half a gigabyte, at
+  // 300 dpi 40 MB, which is still 3.6 dots per pixel of the window.
+  if (printer.resolution() > kMaxDpi) printer.setResolution(kMaxDpi);
 
   QPainter painter;
   if (!painter.begin(&printer)) return false;
