@@ -78,6 +78,29 @@ void Canvas::Plot(long x, long y, std::uint8_t colour) {
   raster.Plot(static_cast<int>(x), static_cast<int>(y), colour);
 }
 
+const Canvas::Chain* Canvas::FindChain(const std::array<long, 4>& key) const {
+  for (const Chain& c : chains_) {
+    if (c.used && c.key == key) return &c;
+  }
+  return nullptr;
+}
+
+Canvas::Chain& Canvas::NewChain(const std::array<long, 4>& key) {
+  Chain& c = chains_[nextChain_];
+  nextChain_ = (nextChain_ + 1) % chains_.size();
+  c.used = true;
+  c.key = key;
+  c.offsets.clear();
+  c.rows.clear();
+  return c;
+}
+
+void Canvas::Replay(const Chain& chain, std::uint8_t colour) {
+  std::uint8_t* pixels = raster.RowForWriting(0);
+  for (const std::uint32_t o : chain.offsets) pixels[o] = colour;
+  for (const auto& [y, pieces] : chain.rows) raster.MarkWritten(y, pieces);
+}
+
 void Canvas::ThinLine(long x0, long y0, long x1, long y1, std::uint8_t colour) {
   // Always walk from the same end, so a segment drawn again in another colour
   // (the mark outlines are drawn black, then white) covers the same pixels.
@@ -97,15 +120,20 @@ void Canvas::ThinLine(long x0, long y0, long x1, long y1, std::uint8_t colour) {
   const long sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
   long err = dx + dy;
   if (Inside(x0, y0) && Inside(x1, y1)) {
-    // The whole chain is inside (every outline of the marks): no clipping,
-    // and the record of written pieces kept once per row.
+    // The whole chain is inside (every outline of the marks): no clipping.
+    const std::array<long, 4> key{x0, y0, x1, y1};
+    if (const Chain* known = FindChain(key)) {
+      Replay(*known, colour);
+      return;
+    }
+    Chain& chain = NewChain(key);
     int x = static_cast<int>(x0), y = static_cast<int>(y0);
     const int ix = static_cast<int>(sx);
-    std::uint8_t* row = raster.RowForWriting(y);
+    std::uint32_t offset = static_cast<std::uint32_t>(y) * Raster::kWidth;
     std::uint64_t pieces = 0;
     // The chain has max(dx, |dy|) + 1 pixels: one step along the major axis each.
     for (long left = std::max(dx, -dy);; --left) {
-      row[x] = colour;
+      chain.offsets.push_back(offset + static_cast<std::uint32_t>(x));
       pieces |= std::uint64_t{1} << (static_cast<unsigned>(x) / Raster::kTile);
       if (left == 0) break;
       const long e2 = 2 * err;
@@ -115,13 +143,14 @@ void Canvas::ThinLine(long x0, long y0, long x1, long y1, std::uint8_t colour) {
       }
       if (e2 <= dx) {
         err += dx;
-        raster.MarkWritten(y, pieces);
+        chain.rows.emplace_back(y, pieces);
         pieces = 0;
         ++y;
-        row += Raster::kWidth;
+        offset += Raster::kWidth;
       }
     }
-    raster.MarkWritten(y, pieces);
+    chain.rows.emplace_back(y, pieces);
+    Replay(chain, colour);
     return;
   }
   // Pixels that follow each other on one row go out as one span.
@@ -243,11 +272,24 @@ void Canvas::Circle(double cx, double cy, double radius, int colour) {
   if (penWidth_ <= 1) {
     // Midpoint circle: a closed chain, each pixel touching the next.
     const bool inside = Inside(x0 - r, y0 - r) && Inside(x0 + r, y0 + r);
+    const std::array<long, 4> key{x0, y0, r, -1};
+    if (inside) {
+      if (const Chain* known = FindChain(key)) {
+        Replay(*known, c);
+        return;
+      }
+    }
+    Chain* chain = inside ? &NewChain(key) : nullptr;
+    if (chain != nullptr) circleRows_.assign(static_cast<std::size_t>(2 * r + 1), 0);
     long x = r, y = 0, err = 1 - r;
     while (x >= y) {
       const long pts[8][2] = {{x, y}, {y, x}, {-y, x}, {-x, y}, {-x, -y}, {-y, -x}, {y, -x}, {x, -y}};
-      if (inside) {
-        for (const auto& p : pts) raster.PlotInside(static_cast<int>(x0 + p[0]), static_cast<int>(y0 + p[1]), c);
+      if (chain != nullptr) {
+        for (const auto& p : pts) {
+          const long px = x0 + p[0], py = y0 + p[1];
+          chain->offsets.push_back(static_cast<std::uint32_t>(py * Raster::kWidth + px));
+          circleRows_[static_cast<std::size_t>(p[1] + r)] |= std::uint64_t{1} << (px / Raster::kTile);
+        }
       } else {
         for (const auto& p : pts) Plot(x0 + p[0], y0 + p[1], c);
       }
@@ -258,6 +300,13 @@ void Canvas::Circle(double cx, double cy, double radius, int colour) {
         --x;
         err += 2 * (y - x) + 1;
       }
+    }
+    if (chain != nullptr) {
+      for (long j = 0; j <= 2 * r; ++j) {
+        const std::uint64_t pieces = circleRows_[static_cast<std::size_t>(j)];
+        if (pieces != 0) chain->rows.emplace_back(static_cast<int>(y0 - r + j), pieces);
+      }
+      Replay(*chain, c);
     }
     return;
   }

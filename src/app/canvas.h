@@ -4,7 +4,10 @@
 // rounded to whole pixels when painted and everything is clipped to the area.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "app/raster.h"
@@ -55,6 +58,23 @@ class Canvas {
   // in cache), all clear between fills: each fill clears the bits it set.
   static constexpr int kVisitedWords = (Raster::kWidth + 63) / 64;  // per row
   std::vector<std::uint64_t> visited_;
+
+  // Thin chains wholly inside the area, remembered by their geometry: the
+  // marks draw every outline black and then white, and through a drag of C
+  // the sides and circles at A and B stay where they are, so most chains are
+  // painted again from here instead of being stepped out once more.
+  struct Chain {
+    bool used = false;
+    std::array<long, 4> key{};                        // x0, y0, x1, y1; a circle: x, y, r, -1
+    std::vector<std::uint32_t> offsets;               // pixel indices, in painting order
+    std::vector<std::pair<int, std::uint64_t>> rows;  // per row, the pieces written
+  };
+  const Chain* FindChain(const std::array<long, 4>& key) const;
+  Chain& NewChain(const std::array<long, 4>& key);
+  void Replay(const Chain& chain, std::uint8_t colour);
+  std::array<Chain, 8> chains_;
+  std::size_t nextChain_ = 0;
+  std::vector<std::uint64_t> circleRows_;  // scratch: pieces per row of a circle
   std::vector<Span> spans_;
   std::vector<Span> pending_;
 };
