@@ -44,12 +44,15 @@ QStyle* Compact() {
   return style.data();
 }
 
+// Both take clicks anywhere in their layout box, not only on the mark and
+// the caption: the boxes are wider than their captions.
 class ModelCheckBox : public QCheckBox {
  public:
   using QCheckBox::QCheckBox;
 
  protected:
   void nextCheckState() override {}
+  bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 };
 
 class ModelOptionButton : public QRadioButton {
@@ -58,6 +61,7 @@ class ModelOptionButton : public QRadioButton {
 
  protected:
   void nextCheckState() override {}
+  bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 };
 
 }  // namespace

@@ -235,10 +235,17 @@ TEST_F(Window, OptionButtonsShowOnlyTheModelsSelection) {
   // Clicking the selected one again must not let Qt toggle it off.
   ClickOn(Option1(7));
   EXPECT_TRUE(static_cast<QAbstractButton*>(window->widget(Option1(7)))->isChecked());
+  // The whole box takes the click, also right of the caption (the boxes
+  // overlap their right neighbours, so stay left of x = 40).
+  QWidget* thickRed = window->widget(Option1(4));
+  ASSERT_LT(static_cast<QAbstractButton*>(thickRed)->sizeHint().width(), 37);
+  QTest::mouseClick(handle(), Qt::LeftButton, {}, thickRed->mapTo(window.get(), QPoint(37, 8)));
+  EXPECT_EQ(form().gamen.PenWidth(), 6);
+  EXPECT_TRUE(static_cast<QAbstractButton*>(thickRed)->isChecked());
   // A greyed colour button of the line tool takes no click.
   ClickOn(Option2(0));
   EXPECT_FALSE(static_cast<QAbstractButton*>(window->widget(Option2(0)))->isChecked());
-  EXPECT_TRUE(form().ctl(Option1(7)).selected);
+  EXPECT_TRUE(form().ctl(Option1(4)).selected);
 }
 
 TEST_F(Window, UncheckingASlotBoxParksItsSegment) {
