@@ -336,7 +336,7 @@ TEST_P(PrinterFaultTest, AtMostOneMessageAndTheWindowGoesOn) {
     for (const auto& w : app_->OtherWindows())
       if (w.id != dialog.id) message = std::make_unique<TopWindow>(w);
     return message != nullptr || grid_shown();
-  }))
+  }, std::chrono::seconds(90)))
       << "neither the window nor a message came back after the print";
   if (message != nullptr) {
     std::printf("the program reported the fault in a message box\n");

@@ -32,6 +32,7 @@ const Box kColourButtons[] = {
     {"Option2(2)", {376, 8, 33, 17}},
     {"Option2(3)", {416, 8, 33, 17}},
 };
+const QRect kNonClearMark{832, 546, 16, 21};  // the indicator of "nonClear"
 const QRect kSlotBox1{296, 24, 25, 17};  // "1"
 // The square indicators of the boxes "1" and "2", without their captions.
 const QRect kSlotMark1{296, 24, 15, 17};
@@ -58,6 +59,7 @@ class WindowTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_NE(lesson_, nullptr);
     ASSERT_TRUE(lesson_->Running()) << "the program has ended";
+    if (NonClearChecked(lesson_->Shot())) Settle();  // a failed case may have left it checked
     lesson_->ClickClient(kInitialScreen.x(), kInitialScreen.y());
     ASSERT_TRUE(app().WaitFor(
         [](const QImage& s) {
@@ -72,6 +74,18 @@ class WindowTest : public ::testing::Test {
   // Points inside the three sectors of the initial figure, 20 px out along
   // the bisectors of a and b (the seeds themselves lie under the thick lines
   // ℓ, m and AC) and 2 px from the seed of c (off the grid lines).
+  static bool NonClearChecked(const QImage& s) { return CountIn(s, kNonClearMark, IsDark) > 8; }
+
+  // Waits until the program has handled every event sent so far: a click
+  // on "nonClear" queues behind them, and its checkmark shows when it has
+  // been handled; a second click takes the box back.
+  void Settle() {
+    app().ClickClient(kNonClearMark.left() + 7, kNonClearMark.center().y());
+    ASSERT_TRUE(app().WaitFor(NonClearChecked, nullptr, "settle-on")) << "the program does not take clicks";
+    app().ClickClient(kNonClearMark.left() + 7, kNonClearMark.center().y());
+    ASSERT_TRUE(app().WaitFor([](const QImage& s) { return !NonClearChecked(s); }, nullptr, "settle-off"));
+  }
+
   void TearDown() override {
     if (HasFailure() && lesson_ != nullptr) {
       const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -186,6 +200,7 @@ TEST_F(WindowTest, DragAcrossALetterIsReceivedWholeByTheCanvas) {
   app().GlideCanvas(400, 340);  // C at (400, 300)
   app().ReleaseCanvas();
   app().GlideCanvas(200, 450);  // no button: nothing may follow
+  Settle();
 
   QImage s;
   EXPECT_TRUE(app().WaitFor(
@@ -256,6 +271,7 @@ TEST_F(WindowTest, PressOnALetterPicksNoVertex) {
 // side away from A and B.
 TEST_F(WindowTest, DragCRightOfAAndBShowsTheReflexMark) {
   app().DragCanvas({300, 350}, {700, 350}, 1, 3);
+  Settle();
   QImage s;
   EXPECT_TRUE(app().WaitFor([](const QImage& s) { return IsRed(CanvasPixel(s, 710, 352)); }, &s, "reflex-mark"))
       << "no red at (710, 352)";
@@ -276,6 +292,7 @@ TEST_F(WindowTest, MemoPenStraightLineAndGrid) {
   ASSERT_TRUE(app().WaitFor([](const QImage& s) { return DarkestIn(s, kPenButtons[0].rect.adjusted(18, 0, 0, 0)) < 200; },
                             nullptr, "memo-on"));
   app().DragCanvas({100, 250}, {300, 250});
+  Settle();
   QImage s;
   ASSERT_TRUE(app().WaitFor([](const QImage& s) { return IsRed(CanvasPixel(s, 290, 250)); }, &s, "memo-stroke"))
       << "no red stroke";
@@ -286,6 +303,7 @@ TEST_F(WindowTest, MemoPenStraightLineAndGrid) {
 
   app().ClickClient(kLine.x(), kLine.y());
   app().DragCanvas({100, 580}, {400, 580});
+  Settle();
   ASSERT_TRUE(app().WaitFor([](const QImage& s) { return IsDark(CanvasPixel(s, 390, 580)); }, &s, "straight-line"))
       << "no black straight line";
   for (int x : {110, 200, 300, 390}) EXPECT_TRUE(IsDark(CanvasPixel(s, x, 580))) << x;
@@ -319,6 +337,68 @@ TEST_F(WindowTest, MemoPenStraightLineAndGrid) {
   EXPECT_TRUE(grid_shown(s)) << "the grid went with the right press";
   EXPECT_TRUE(IsDark(CanvasPixel(s, 310, 580))) << "the straight line went with the right press";
   EXPECT_TRUE(InitialFigureShown(s)) << "the marks were not drawn again";
+}
+
+// The eraser: its grey circle follows the pointer, it whitens the mark of c
+// under its path, and the right button paints the mark again.
+TEST_F(WindowTest, EraserWhitensTheMarkAndShowsItsCursor) {
+  app().ClickClient(kMemo.x(), kMemo.y());
+  ASSERT_TRUE(app().WaitFor([](const QImage& s) { return DarkestIn(s, kPenButtons[3].rect.adjusted(18, 0, 0, 0)) < 200; },
+                            nullptr, "memo-on"));
+  app().ClickClient(kPenButtons[3].rect.left() + 7, kPenButtons[3].rect.top() + 8);  // thin "消しゴム"
+  app().DragCanvas({316, 300}, {316, 400});
+  Settle();
+  QImage s;
+  ASSERT_TRUE(app().WaitFor([](const QImage& s) { return IsWhite(CanvasPixel(s, 316, 350)); }, &s, "erased"))
+      << "the eraser left the mark of c";
+  EXPECT_TRUE(IsWhite(CanvasPixel(s, 311, 352))) << "the eraser band is narrower than 15 px";
+  EXPECT_TRUE(IsRed(CanvasPixel(s, 326, 350))) << "the eraser band is wider than 15 px";
+  // The cursor: a grey ring of diameter 15 around the pointer at (316, 400).
+  auto grey = [](QRgb c) { return Is(c, 192, 192, 192, 24); };
+  EXPECT_GT(CountIn(s, CanvasBox(308, 392, 17, 17), grey), 12) << "no eraser cursor at the pointer";
+  EXPECT_EQ(CountIn(s, CanvasBox(312, 396, 9, 9), grey), 0) << "the eraser cursor is not a ring";
+
+  app().PressCanvas(600, 400, 3);
+  app().ReleaseCanvas(3);
+  EXPECT_TRUE(app().WaitFor([](const QImage& s) { return IsRed(CanvasPixel(s, 316, 350)); }, nullptr, "mark-back"))
+      << "the right press did not paint the mark of c again";
+}
+
+// "angle" shows the measures beside the canvas; "Ｙ" and "Ｔ" show the
+// constructions D and F in green; the initial screen hides the constructions
+// but not the measures.
+TEST_F(WindowTest, BoxesShowTheMeasuresAndTheConstructions) {
+  const QRect value_a(846, 144, 48, 48), value_c(846, 304, 48, 48);
+  auto green = [](QRgb c) { return Is(c, 0, 128, 0, 40); };
+  const QImage before = app().Shot();
+  ASSERT_EQ(CountIn(before, value_a, IsDark), 0) << "the measure of a shows at start";
+
+  app().ClickClient(832 + 8, 368 + 12);  // "angle"
+  app().ClickClient(840 + 8, 424 + 12);  // "Ｙ": AC produced to D = (75, 500) on m
+  app().ClickClient(840 + 8, 488 + 12);  // "Ｔ": the parallel through C, y = 350
+  QImage s;
+  EXPECT_TRUE(app().WaitFor(
+      [&](const QImage& s) {
+        return CountIn(s, value_a, IsDark) > 20 && CountIn(s, value_c, IsRed) > 20 &&
+               green(CanvasPixel(s, 187, 425)) && green(CanvasPixel(s, 150, 350)) && green(CanvasPixel(s, 700, 350));
+      },
+      &s, "measures-and-constructions"))
+      << "the measures or the constructions did not show";
+  EXPECT_GT(CountIn(s, CanvasBox(65, 505, 25, 29), IsDark), 20) << "no letter Ｄ at 65,505";
+  EXPECT_GT(CountIn(s, CanvasBox(750, 320, 21, 29), IsDark), 20) << "no letter Ｆ at 750,320";
+
+  app().ClickClient(kInitialScreen.x(), kInitialScreen.y());
+  EXPECT_TRUE(app().WaitFor(
+      [&](const QImage& s) { return !green(CanvasPixel(s, 187, 425)) && !green(CanvasPixel(s, 150, 350)); }, &s,
+      "constructions-hidden"))
+      << "the initial screen left a construction shown";
+  EXPECT_GT(CountIn(s, value_a, IsDark), 20) << "the initial screen hid the measures";
+
+  // Leave the boxes as the other cases expect them.
+  app().ClickClient(832 + 8, 368 + 12);
+  app().ClickClient(840 + 8, 424 + 12);
+  app().ClickClient(840 + 8, 488 + 12);
+  EXPECT_TRUE(app().WaitFor([&](const QImage& s) { return CountIn(s, value_a, IsDark) == 0; }, nullptr, "measures-off"));
 }
 
 // Ending the program: "終了" and the close box both end the process at once,
