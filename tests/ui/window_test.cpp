@@ -7,12 +7,15 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QImage>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -116,7 +119,22 @@ TEST_F(Window, EveryControlStandsWhereTheLayoutPutsIt) {
       EXPECT_EQ(g.topLeft(), QPoint(c.left, c.top));
     }
     if (c.kind != Kind::Canvas && c.kind != Kind::Label) {
-      EXPECT_EQ(static_cast<QAbstractButton*>(window->widget(static_cast<Ctl>(i)))->text().toStdString(), c.caption);
+      auto* b = static_cast<QAbstractButton*>(window->widget(static_cast<Ctl>(i)));
+      EXPECT_EQ(b->text().toStdString(), c.caption);
+      // The caption fits its box ("消しゴム" in 81 px, "1" in 25 px), in bold too.
+      QFont bold = b->font();
+      bold.setBold(true);
+      const int text = QFontMetrics(bold).horizontalAdvance(b->text());
+      if (c.kind == Kind::Button) {
+        EXPECT_LE(text + 8, c.width);
+      } else {
+        // The caption starts where the style puts it, right of the mark.
+        QStyleOptionButton opt;
+        opt.initFrom(b);
+        opt.text = b->text();
+        const auto where = c.kind == Kind::OptionButton ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents;
+        EXPECT_LE(b->style()->subElementRect(where, &opt, b).left() + text, c.width);
+      }
     }
   }
   // The drawing area lies inside the 2-pixel frame.
