@@ -387,11 +387,11 @@ void Canvas::FloodFill(int seedX, int seedY, int border) {
   // raster as it was whatever the fill colour.
   spans_.clear();
   pending_.clear();
-  pending_.push_back({seedY, seedX, seedX});
+  pending_.push_back({seedY, seedX, -1, 1, 0});
   while (!pending_.empty()) {
-    const Span s = pending_.back();
+    const Seed s = pending_.back();
     pending_.pop_back();
-    const int x = s.x0;
+    const int x = s.x;
     const int y = s.y;
     const std::uint8_t* pixels = raster.Row(y);
     std::uint64_t* seen = visitedRow(y);
@@ -421,20 +421,30 @@ void Canvas::FloodFill(int seedX, int seedY, int border) {
     }
     MarkVisited(seen, l, r, true);
     spans_.push_back({y, l, r});
-    // One seed for each run of open pixels above and below the span.
-    for (const int ny : {y - 1, y + 1}) {
-      if (ny < 0 || ny >= Raster::kHeight) continue;
+    // One seed for each run of open pixels above and below the span; where
+    // the span came from, only the columns beyond that span can be open.
+    auto scan = [&](int ny, int from, int to) {
+      if (from > to) return;
       const std::uint8_t* nPixels = raster.Row(ny);
       const std::uint64_t* nSeen = visitedRow(ny);
       unsigned carry = 0;
-      for (int v = l / 8; v <= r / 8; ++v) {
-        const unsigned o = open(nPixels, nSeen, v) & groupBits(v == l / 8 ? l % 8 : 0, v == r / 8 ? r % 8 : 7);
+      for (int v = from / 8; v <= to / 8; ++v) {
+        const unsigned o = open(nPixels, nSeen, v) & groupBits(v == from / 8 ? from % 8 : 0, v == to / 8 ? to % 8 : 7);
         unsigned starts = o & ~((o << 1) | carry);
         carry = o >> 7;
         while (starts != 0) {
-          pending_.push_back({ny, 8 * v + std::countr_zero(starts), 0});
+          pending_.push_back({ny, 8 * v + std::countr_zero(starts), y, l, r});
           starts &= starts - 1;
         }
+      }
+    };
+    for (const int ny : {y - 1, y + 1}) {
+      if (ny < 0 || ny >= Raster::kHeight) continue;
+      if (ny == s.fromY) {
+        scan(ny, l, std::min(r, s.fromL - 1));
+        scan(ny, std::max(l, s.fromR + 1), r);
+      } else {
+        scan(ny, l, r);
       }
     }
   }

@@ -76,7 +76,12 @@ class Canvas {
   std::size_t nextChain_ = 0;
   std::vector<std::uint64_t> circleRows_;  // scratch: pieces per row of a circle
   std::vector<Span> spans_;
-  std::vector<Span> pending_;
+  // A pixel still to look at, with the span it was found from (row fromY,
+  // columns fromL..fromR): that stretch of row fromY is taken already.
+  struct Seed {
+    int y, x, fromY, fromL, fromR;
+  };
+  std::vector<Seed> pending_;
 };
 
 }  // namespace lesson
