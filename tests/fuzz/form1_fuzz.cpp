@@ -152,11 +152,18 @@ class Session {
   void Move(double x, double y) {
     Note("move %.17g %.17g", x, y);
     const Before before(tiled_.form);
+    // Only a memo stroke or a drag step (even one of no length) paints; every
+    // few moves the others are checked for leaving the raster alone.
+    const bool watch = !(before.memoMode == 1 && before.penDown == 1) && !(before.FigureMode() && before.dragTarget != 0) &&
+                       ++movesWatched_ % 4 == 0;
+    if (watch) Snapshot();
     for (Subject* s : {&tiled_, &whole_}) {
       s->form.MouseMove(x, y);
       s->lastX = x;
       s->lastY = static_cast<float>(y);
     }
+    if (watch && tiled_.form.gamen.raster.Pixels() != snapshot_)
+      Fail("a move that neither stroked nor dragged painted into the raster");
     AfterMove(before, x, static_cast<float>(y));
     Check("move");
   }
@@ -167,23 +174,28 @@ class Session {
     }
     Note("up %s %.17g %.17g", ButtonName(b), x, y);
     const Before before(tiled_.form);
+    Snapshot();
     for (Subject* s : {&tiled_, &whole_}) s->form.MouseUp(b, x, y);
+    if (tiled_.form.gamen.raster.Pixels() != snapshot_) Fail("a release painted into the raster");
     AfterRelease(before, x, static_cast<float>(y));
     Check("release");
   }
 
   // --- What each pointer event must have done ---------------------------------
 
+  // The raster before an event that must not paint; one buffer, reused.
+  void Snapshot() { snapshot_.assign(tiled_.form.gamen.raster.Pixels().begin(), tiled_.form.gamen.raster.Pixels().end()); }
+
   struct Before {
     explicit Before(const Form1& f)
         : ax(f.ax), bx(f.bx), cx(f.cx), cy(f.cy), lastX(f.lastX), lastY(f.lastY), dragTarget(f.dragTarget),
           memoMode(f.memoMode), lineMode(f.lineMode), penDown(f.penDown), lineDrawing(f.lineDrawing),
-          lineSlot(f.lineSlot), nonClear(f.ctl(Ctl::Check3).value) {}
+          lineSlot(f.lineSlot), nonClear(f.ctl(Ctl::Check3).value), angleShown(f.angleShown) {}
     double ax, bx, cx;
     float cy;
     double lastX;
     float lastY;
-    int dragTarget, memoMode, lineMode, penDown, lineDrawing, lineSlot, nonClear;
+    int dragTarget, memoMode, lineMode, penDown, lineDrawing, lineSlot, nonClear, angleShown;
     bool FigureMode() const { return memoMode == 0 && lineMode == 0; }
   };
 
@@ -294,9 +306,70 @@ class Session {
     if (delivered_) ReleaseAll();
     const Control& k = tiled_.form.ctl(c);
     Note("click %.*s", static_cast<int>(k.name.size()), k.name.data());
+    Snapshot();
+    const Before before(tiled_.form);
+    const bool enabled = k.enabled && k.visible;
     for (Subject* s : {&tiled_, &whole_}) ClickOne(*s, c);
-    if (c == Ctl::Command1) CleanRaster();
+    AfterClick(before, c, enabled);
+    // "初期画面" repaints; no other click paints into the raster.
+    if (c == Ctl::Command1) {
+      CleanRaster();
+    } else if (tiled_.form.gamen.raster.Pixels() != snapshot_) {
+      Fail("a click other than \"初期画面\" painted into the raster");
+    }
     Check("click");
+  }
+
+  // What the clicks on the mode buttons, the pens and "初期画面" must leave.
+  void AfterClick(const Before& b, Ctl c, bool enabled) {
+    const Form1& f = tiled_.form;
+    if (!enabled) {
+      if (f.memoMode != b.memoMode || f.lineMode != b.lineMode || !FigureUnchanged(b)) Fail("a disabled control took a click");
+      return;
+    }
+    if (c == Ctl::Command1) {
+      if (f.ax != 600 || f.bx != 500 || f.cx != 300 || f.cy != 350.0f) Fail("\"初期画面\" did not put A, B, C back");
+      if (f.memoMode != 0 || f.lineMode != 0 || f.gridOn != 0 || f.dragTarget != 0 || f.lineSlot != 0)
+        Fail("\"初期画面\" left a tool or a drag on");
+      if (f.ctl(Label5(0)).caption != " 34" || f.ctl(Label5(1)).caption != " 37" || f.ctl(Label5(2)).caption != " 71")
+        Fail("\"初期画面\" measures are not 34, 37, 71");
+      if (f.gamen.PenWidth() != 3) Fail("\"初期画面\" left the pen width other than 3");
+      for (int i = 0; i < 5; ++i) {
+        if (f.ctl(Check1(i)).value != 0 || f.Line4[i].x1 != 1000 || f.Line4[i].x2 != 1000)
+          Fail("\"初期画面\" left a straight line");
+      }
+      for (int i = 0; i < 3; ++i) {
+        if (f.Line5[i].visible || f.Label2[3 + i].visible) Fail("\"初期画面\" left a construction shown");
+      }
+    } else if (c == Ctl::Command3) {
+      if (b.memoMode == 0) {
+        if (f.memoMode != 1 || f.lineMode != 0 || f.penColor != 12 || f.gamen.PenWidth() != 3 ||
+            !f.ctl(Option1(0)).selected || f.Shape1.visible)
+          Fail("switching memo mode on did not give the thin red pen with line mode off");
+      } else if (f.memoMode != 0 || f.lineMode != 0 || f.Shape1.visible) {
+        Fail("switching memo mode off left a mode or the eraser cursor on");
+      }
+    } else if (c == Ctl::Command5) {
+      int free = 0;
+      for (int i = 0; i < 5 && free == 0; ++i) {
+        if (f.ctl(Check1(i)).value == 0) free = i + 1;
+      }
+      if (b.lineMode == 0 && free == 0) {
+        if (f.lineMode != 0 || f.memoMode != b.memoMode || f.lineSlot != 0) Fail("\"直線\" with no free slot changed a mode");
+      } else if (b.lineMode == 0) {
+        if (f.lineMode != 1 || f.memoMode != 0 || f.lineSlot != free || f.lineColor != 0 || !f.ctl(Option2(3)).selected ||
+            f.Shape1.visible)
+          Fail("switching line mode on did not take the first free slot in black with memo mode off");
+      } else if (f.lineMode != 0 || f.lineSlot != b.lineSlot) {
+        Fail("switching line mode off changed more than the mode");
+      }
+    } else if (const auto e = ElementOf(c); e && e->first == Ctl::Option1_0) {
+      static constexpr int kWidths[8] = {3, 3, 3, 15, 6, 6, 6, 25};
+      const bool eraser = e->index == 3 || e->index == 7;
+      if (f.gamen.PenWidth() != kWidths[e->index] || f.Shape1.visible != eraser) Fail("a pen choice gave another width or cursor");
+    } else if (c == Ctl::Check2) {
+      if (f.angleShown != 1 - b.angleShown) Fail("\"angle\" did not switch the value display");
+    }
   }
 
   // A click, with what the dialog, the printer and quitting must have seen.
@@ -585,6 +658,8 @@ class Session {
   bool delivered_ = true;
   bool held_[4] = {};  // by MouseButton, while events arrive as delivered
   int cleanChecks_ = 0;
+  int movesWatched_ = 0;
+  std::vector<std::uint8_t> snapshot_;
   Subject tiled_, whole_;
   int events_ = 0;
   std::deque<std::string> log_;
