@@ -242,6 +242,20 @@ TEST_F(Window, OneClickOnTheAngleBoxShowsTheMeasures) {
   for (int i = 0; i < 3; ++i) EXPECT_FALSE(Shown(Label5(i)));
 }
 
+TEST_F(Window, MeasuresStayAlignedOnTheRightWhenTheirDigitsChange) {
+  ClickOn(Ctl::Check2);
+  QWidget* a = window->widget(Label5(0));
+  const int right = a->x() + a->width();
+  const int wide = a->width();
+  Press(At(300, 350));
+  Move(At(300, 160));  // C close to ℓ: a is 2 degrees
+  Release(At(300, 160));
+  ASSERT_EQ(static_cast<QLabel*>(a)->text().toStdString(), " 2");
+  EXPECT_LT(a->width(), wide);
+  EXPECT_EQ(a->x() + a->width(), right);
+  EXPECT_EQ(a->y(), 144);
+}
+
 TEST_F(Window, OptionButtonsShowOnlyTheModelsSelection) {
   ClickOn(Ctl::Command3);
   ClickOn(Option1(7));  // the thick eraser
