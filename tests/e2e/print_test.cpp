@@ -277,6 +277,8 @@ struct NoPrinterCase {
   bool server;
 };
 
+void PrintTo(const NoPrinterCase& c, std::ostream* os) { *os << c.what; }
+
 class NoPrinterTest : public PrintTest, public ::testing::WithParamInterface<NoPrinterCase> {};
 
 TEST_P(NoPrinterTest, AMessageAppearsOnceAndNothingChanges) {
@@ -313,6 +315,8 @@ struct FaultCase {
   bool stopped;
   int backend_exit;
 };
+
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.what; }
 
 class PrinterFaultTest : public PrintTest, public ::testing::WithParamInterface<FaultCase> {};
 

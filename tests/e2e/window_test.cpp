@@ -408,6 +408,8 @@ struct ExitCase {
   bool close_box;
 };
 
+void PrintTo(const ExitCase& c, std::ostream* os) { *os << c.what; }
+
 class ExitTest : public ::testing::TestWithParam<ExitCase> {};
 
 TEST_P(ExitTest, TheProgramEndsAtOnce) {
@@ -415,6 +417,7 @@ TEST_P(ExitTest, TheProgramEndsAtOnce) {
   XServer x(dir.path());
   Lesson app(x, dir.path(), dir.path() + "/no-cups.sock");
   EXPECT_EQ(x.WindowsOf(app.pid()).front().title, std::string(lesson::kWindowTitle));
+  app.ExpectExit();
   if (GetParam().close_box)
     x.AskToClose(app.window());
   else

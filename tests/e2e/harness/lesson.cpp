@@ -69,7 +69,8 @@ Lesson::Lesson(XServer& x, const std::string& work_dir, const std::string& cups_
            // No session bus: nothing may start one on the machine's behalf.
            "DBUS_SESSION_BUS_ADDRESS=unix:path=" + work_dir + "/no-bus", "NO_AT_BRIDGE=1",
            "QT_ACCESSIBILITY=0", "LANG=C.UTF-8", "LC_ALL=C.UTF-8"}};
-  app_ = std::make_unique<Child>(std::vector<std::string>{LESSON_APP_PATH}, env, work_dir + "/app.log");
+  log_path_ = work_dir + "/app.log";
+  app_ = std::make_unique<Child>(std::vector<std::string>{LESSON_APP_PATH}, env, log_path_);
 
   std::string seen;
   const bool mapped = WaitUntil(
@@ -95,7 +96,17 @@ Lesson::Lesson(XServer& x, const std::string& work_dir, const std::string& cups_
     throw std::runtime_error("the window never showed the line l on its canvas");
 }
 
-Lesson::~Lesson() { app_.reset(); }
+Lesson::~Lesson() {
+  const bool ended_early = !app_->Running();
+  const int status = app_->exit_status();
+  app_.reset();
+  const std::string log = ReadFile(log_path_);
+  if (ended_early && !expect_exit_)
+    ADD_FAILURE() << "the program ended by itself (wait status " << status << "); its output:\n" << log;
+  // A build with sanitizers reports what it found on the program's stderr.
+  for (const char* report : {"ERROR: AddressSanitizer", "runtime error:", "ERROR: LeakSanitizer"})
+    if (log.find(report) != std::string::npos) ADD_FAILURE() << "the program reported a fault:\n" << log;
+}
 
 long Lesson::pid() const { return app_->pid(); }
 bool Lesson::Running() { return app_->Running(); }

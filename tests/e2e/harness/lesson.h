@@ -48,6 +48,9 @@ class Lesson {
   Lesson& operator=(const Lesson&) = delete;
 
   XServer& x() { return x_; }
+  // The program is about to end by the test's doing; otherwise ending on its
+  // own before teardown counts as a failure (a crash).
+  void ExpectExit() { expect_exit_ = true; }
   long pid() const;
   bool Running();
   const QRect& client() const { return client_; }  // on the screen
@@ -85,6 +88,8 @@ class Lesson {
   std::unique_ptr<Child> app_;
   unsigned long window_ = 0;
   QRect client_;
+  std::string log_path_;
+  bool expect_exit_ = false;
 };
 
 // Pixel helpers in canvas coordinates on a client-area screenshot.
