@@ -70,6 +70,11 @@ int TopTrim(const QFont& font) {
   return std::max(0, fm.ascent() - usual);
 }
 
+int LeadTrim(const QFont& font, const QString& text) {
+  if (text.isEmpty()) return 0;
+  return std::max(0, QFontMetrics(font).leftBearing(text.front()) - 1);
+}
+
 QSize TextBoxSize(const QFont& font, const QString& text, int emptyWidth) {
   const QFontMetrics fm(font);
   constexpr int kMaxWidth = 32000;
@@ -77,7 +82,7 @@ QSize TextBoxSize(const QFont& font, const QString& text, int emptyWidth) {
   if (text.isEmpty()) return {emptyWidth, height};
   int width = fm.horizontalAdvance(text);
   if (font.italic() && width < kMaxWidth) width = std::max(width, fm.boundingRect(text).right() + 1);
-  return {std::min(width, kMaxWidth), height};
+  return {std::min(width - LeadTrim(font, text), kMaxWidth), height};
 }
 
 }  // namespace lesson::ui

@@ -28,5 +28,9 @@ QSize TextBoxSize(const QFont& font, const QString& text, int emptyWidth);
 // is tall): labels lift their text by this much, and their box is this much
 // shorter, so the glyphs stand where the layout's face puts them.
 int TopTrim(const QFont& font);
+// Likewise on the left: Klee One centres its full-width letters in a whole em,
+// so "ａ" starts far right of its box; labels start at the ink (less 1 px),
+// as a proportional face does, and their box is this much narrower.
+int LeadTrim(const QFont& font, const QString& text);
 
 }  // namespace lesson::ui

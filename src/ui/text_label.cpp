@@ -17,8 +17,7 @@ void TextLabel::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setFont(font());
   p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
-  const int trim = TopTrim(font());
-  const QRect box = rect().adjusted(0, -trim, 0, 0);
+  const QRect box = rect().adjusted(-LeadTrim(font(), text()), -TopTrim(font()), 0, 0);
   p.drawText(box, static_cast<int>(alignment()) | Qt::TextSingleLine, text());
 }
 

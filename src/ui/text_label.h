@@ -1,6 +1,6 @@
-// A label that shows its caption as plain text, drawn from the top of its box
-// with the face's extra ascent trimmed (see TopTrim), so a tall fallback face
-// stands where the layout's face would.
+// A label that shows its caption as plain text, drawn from the top left of
+// its box with the face's extra ascent and leading bearing trimmed (TopTrim,
+// LeadTrim), so a fallback face stands where the layout's face would.
 #pragma once
 
 #include <QLabel>
