@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QImage>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -186,6 +187,57 @@ TEST_F(PrintTest, PrintsOneLandscapePageShowingTheWindowAndTheName) {
     }
   EXPECT_GT(ink, 30) << "no name on the page";
   EXPECT_GT(white, 100) << "no white ground under the name on the page";
+}
+
+// The screen repaints only what changed; the printed page is painted whole.
+// After a long drag both must show the same marks: a region the screen
+// failed to repaint would keep a stale mark that the page does not have.
+TEST_F(PrintTest, AfterALongDragTheScreenShowsWhatAFreshPaintShows) {
+  cups_->AddCaptureQueue("testq");
+  StartProgram(cups_->socket());
+  app_->PressCanvas(300, 350);
+  for (QPoint p : {QPoint(700, 350), QPoint(650, 200), QPoint(150, 460), QPoint(420, 330), QPoint(560, 250)})
+    app_->GlideCanvas(p.x(), p.y(), 3);
+  app_->ReleaseCanvas();
+  ASSERT_TRUE(app_->Settle());
+  AnswerPrintDialog("Fresh");
+  ASSERT_TRUE(cups_->WaitForJobs(1)) << cups_->ErrorLog();
+  ASSERT_TRUE(NoOtherWindows());
+  const QImage screen = app_->WaitStable();
+  const QImage page = RenderPage(cups_->CapturedJobs().front(), dir_->path());
+  ASSERT_FALSE(page.isNull());
+  const QRectF win = FindWindowOnPage(page);
+  ASSERT_FALSE(win.isEmpty());
+  const double scale = win.width() / 917.0;
+
+  // Judge only points whose whole neighbourhood on the screen is one flat
+  // colour, so that smoothing and scaling on the page do not matter.
+  enum Kind { kOther, kRed, kBlue, kWhite };
+  auto kind_of = [](QRgb c) { return IsRed(c) ? kRed : IsBlue(c) ? kBlue : Is(c, 255, 255, 255, 8) ? kWhite : kOther; };
+  int judged = 0, coloured = 0, differ = 0;
+  std::string first;
+  for (int y = 30; y < 620; y += 2)
+    for (int x = 5; x < 797; x += 2) {
+      const Kind k = kind_of(CanvasPixel(screen, x, y));
+      if (k == kOther) continue;
+      bool flat = true;
+      for (int dy = -4; dy <= 4 && flat; ++dy)
+        for (int dx = -4; dx <= 4 && flat; ++dx)
+          flat = kind_of(CanvasPixel(screen, std::clamp(x + dx, 0, 801), std::clamp(y + dy, 0, 625))) == k;
+      if (!flat) continue;
+      ++judged;
+      coloured += k != kWhite ? 1 : 0;
+      const QPoint c = QPoint(x, y) + Lesson::kCanvasOrigin;
+      const QRgb on_page = page.pixel(static_cast<int>(std::lround(win.left() + (c.x() + 0.5) * scale - 0.5)),
+                                      static_cast<int>(std::lround(win.top() + (c.y() + 0.5) * scale - 0.5)));
+      if (kind_of(on_page) != k) {
+        if (++differ == 1) first = std::to_string(x) + "," + std::to_string(y) + " screen " +
+                                   Describe(CanvasPixel(screen, x, y)) + " page " + Describe(on_page);
+      }
+    }
+  EXPECT_GT(coloured, 200) << "too few marks to compare";
+  EXPECT_GT(judged, 50000);
+  EXPECT_EQ(differ, 0) << "the screen and a fresh paint differ, first at " << first;
 }
 
 // The horizontal extent of the dark ink in the name label's row on a

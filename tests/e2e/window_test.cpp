@@ -59,7 +59,10 @@ class WindowTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_NE(lesson_, nullptr);
     ASSERT_TRUE(lesson_->Running()) << "the program has ended";
-    if (NonClearChecked(lesson_->Shot())) Settle();  // a failed case may have left it checked
+    if (lesson_->NonClearChecked(lesson_->Shot())) {  // a failed case may have left it checked
+      lesson_->ClickClient(kNonClearMark.left() + 7, kNonClearMark.center().y());
+      ASSERT_TRUE(app().WaitFor([](const QImage& s) { return !lesson_->NonClearChecked(s); }));
+    }
     lesson_->ClickClient(kInitialScreen.x(), kInitialScreen.y());
     ASSERT_TRUE(app().WaitFor(
         [](const QImage& s) {
@@ -74,17 +77,7 @@ class WindowTest : public ::testing::Test {
   // Points inside the three sectors of the initial figure, 20 px out along
   // the bisectors of a and b (the seeds themselves lie under the thick lines
   // ℓ, m and AC) and 2 px from the seed of c (off the grid lines).
-  static bool NonClearChecked(const QImage& s) { return CountIn(s, kNonClearMark, IsDark) > 8; }
-
-  // Waits until the program has handled every event sent so far: a click
-  // on "nonClear" queues behind them, and its checkmark shows when it has
-  // been handled; a second click takes the box back.
-  void Settle() {
-    app().ClickClient(kNonClearMark.left() + 7, kNonClearMark.center().y());
-    ASSERT_TRUE(app().WaitFor(NonClearChecked, nullptr, "settle-on")) << "the program does not take clicks";
-    app().ClickClient(kNonClearMark.left() + 7, kNonClearMark.center().y());
-    ASSERT_TRUE(app().WaitFor([](const QImage& s) { return !NonClearChecked(s); }, nullptr, "settle-off"));
-  }
+  void Settle() { ASSERT_TRUE(app().Settle()) << "the program does not take clicks"; }
 
   void TearDown() override {
     if (HasFailure() && lesson_ != nullptr) {

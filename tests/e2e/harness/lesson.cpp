@@ -138,6 +138,21 @@ QImage Lesson::WaitStable() {
   return now;
 }
 
+namespace {
+const QRect kNonClearMark{832, 546, 16, 21};  // the indicator of "nonClear", client coordinates
+}  // namespace
+
+bool Lesson::NonClearChecked(const QImage& s) const { return CountIn(s, kNonClearMark, IsDark) > 8; }
+
+bool Lesson::Settle() {
+  const int x = kNonClearMark.left() + 7, y = kNonClearMark.center().y();
+  const bool was = NonClearChecked(Shot());
+  ClickClient(x, y);
+  if (!WaitFor([&](const QImage& s) { return NonClearChecked(s) != was; }, nullptr, "settle-1")) return false;
+  ClickClient(x, y);
+  return WaitFor([&](const QImage& s) { return NonClearChecked(s) == was; }, nullptr, "settle-2");
+}
+
 void Lesson::MoveClient(int x, int y) { x_.MoveTo(client_.x() + x, client_.y() + y); }
 
 void Lesson::ClickClient(int x, int y, int button) {

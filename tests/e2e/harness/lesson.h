@@ -67,6 +67,12 @@ class Lesson {
   // about ten seconds): the program has finished painting.
   QImage WaitStable();
 
+  // Waits until the program has handled every event sent so far: two clicks
+  // on "nonClear" queue behind them, and its checkmark shows and goes when
+  // they have been handled. False when the program stopped taking clicks.
+  bool Settle();
+  bool NonClearChecked(const QImage& shot) const;
+
   // Pointer in client coordinates.
   void MoveClient(int x, int y);
   void ClickClient(int x, int y, int button = 1);
