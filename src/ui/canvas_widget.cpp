@@ -128,7 +128,7 @@ std::vector<const LineObject*> DrawingArea::LinesInOrder() const {
 
 QRect DrawingArea::Bounds(const LineLook& l) {
   if (!l.visible) return {};
-  const int pad = l.width / 2 + 2;  // the pen's half width, round caps and antialiasing
+  const int pad = l.width / 2 + 2;  // the pen's half width and round caps, with a margin
   const QRect r = QRect(QPoint(Px(l.x1), Px(l.y1)), QPoint(Px(l.x2), Px(l.y2))).normalized();
   return r.adjusted(-pad, -pad, pad, pad);
 }
