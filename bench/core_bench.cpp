@@ -62,6 +62,22 @@ void DragOfC(benchmark::State& state, bool nonClear) {
   }
   if (form.cx != x0 && form.cx != x0 + 1) state.SkipWithError("a drag step was refused");
 }
+// The same, but sweeping C 150 px right and back one pixel a step, so that
+// every step puts C where the last few steps did not.
+void BM_DragStepC_Sweep(benchmark::State& state) {
+  Form1 form;
+  StartDragOfC(form, false);
+  const double x0 = form.cx, y0 = form.cy;
+  int step = 0;
+  for (auto _ : state) {
+    const int phase = step++ % 300;
+    form.MouseMove(x0 + (phase < 150 ? phase + 1 : 299 - phase), y0);
+    auto damage = form.gamen.raster.TakeDamage();
+    benchmark::DoNotOptimize(damage.data());
+  }
+}
+BENCHMARK(BM_DragStepC_Sweep);
+
 void BM_DragStepC(benchmark::State& state) { DragOfC(state, false); }
 void BM_DragStepC_NonClear(benchmark::State& state) { DragOfC(state, true); }
 BENCHMARK(BM_DragStepC);

@@ -1,7 +1,8 @@
 // The canvas raster: 802 x 626 palette indices, the drawing area of `gamen`.
 //
-// Every write goes through FillSpan (or Plot, its one-pixel form), which also
-// records two things: per row, which 16-pixel pieces may differ from the base
+// Every write goes through FillSpan (or Plot, its one-pixel form, or a
+// painter's own row writes reported with MarkWritten), which also records
+// two things: per row, which 16-pixel pieces may differ from the base
 // (white, or the background picture), so that Clear restores only those; and
 // per 16 x 16 tile, which tiles changed since the shell last asked, so that it
 // repaints only those. Rows rather than tiles for Clear, because the marks'
