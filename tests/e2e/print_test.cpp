@@ -154,6 +154,8 @@ TEST_F(PrintTest, PrintsOneLandscapePageShowingTheWindowAndTheName) {
   EXPECT_TRUE(app_->WaitFor([](const QImage& s) { return CountIn(s, kNameLabel, IsDark) > 30; }, &after, "name-label"))
       << "the name label shows no text";
   EXPECT_TRUE(NoOtherWindows()) << "a window is still open after a successful print";
+  // The server's list of jobs, as the cancel cases read it, holds this one.
+  EXPECT_NE(cups_->Client({"lpstat", "-W", "all", "-o"}).output.find("testq-"), std::string::npos);
 
   const PdfInfo info = ReadPdfInfo(job);
   EXPECT_EQ(info.pages, 1);
@@ -321,6 +323,45 @@ TEST_F(PrintTest, HostileNamesArePrintedAsPlainTextAndMoveNoControl) {
   }
   EXPECT_EQ(ReadPdfInfo(cups_->CapturedJobs().back()).pages, 1) << "the long name spilled onto more pages";
 }
+
+// Cancelling the dialog, or confirming it empty, prints nothing and changes
+// nothing: no job at the server, no message, the name label stays empty.
+struct CancelCase {
+  const char* what;
+  const char* key;
+};
+
+void PrintTo(const CancelCase& c, std::ostream* os) { *os << c.what; }
+
+class CancelTest : public PrintTest, public ::testing::WithParamInterface<CancelCase> {};
+
+TEST_P(CancelTest, NothingIsPrinted) {
+  cups_->AddCaptureQueue("testq");
+  StartProgram(cups_->socket());
+  const QImage before = app_->WaitStable();
+  app_->ClickClient(kPrint.x(), kPrint.y());
+  app_->MoveClient(819, 400);
+  auto dialog = app_->WaitForOtherWindow();
+  ASSERT_NE(dialog, nullptr) << "no dialog after 印刷";
+  x_->Focus(dialog->id);
+  x_->Key(GetParam().key);
+  ASSERT_TRUE(NoOtherWindows()) << "the dialog did not close, or a message came";
+  // The click queues behind the print handler: once the grid shows, it has ended.
+  app_->ClickClient(kGrid.x(), kGrid.y());
+  QImage after;
+  ASSERT_TRUE(app_->WaitFor([](const QImage& s) { return Is(CanvasPixel(s, 125, 62), 192, 192, 192, 8); }, &after,
+                            "grid-after-cancel"));
+  EXPECT_TRUE(app_->OtherWindows().empty()) << "a message came";
+  EXPECT_EQ(CountIn(after, kNameLabel, IsDark), 0) << "the name label shows text";
+  const auto jobs = cups_->Client({"lpstat", "-W", "all", "-o"});
+  EXPECT_EQ(jobs.exit_code, 0);
+  EXPECT_EQ(jobs.output, "") << "a job reached the print server";
+  EXPECT_TRUE(cups_->CapturedJobs().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, CancelTest,
+                         ::testing::Values(CancelCase{"Cancelled", "Escape"}, CancelCase{"EmptyName", "Return"}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 // A print server without any queue, or no print server at all: one message
 // box, nothing printed, the name label stays empty and the window goes on.
