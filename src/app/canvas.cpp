@@ -80,7 +80,9 @@ void Canvas::Plot(long x, long y, std::uint8_t colour) {
 
 const Canvas::Chain* Canvas::FindChain(const std::array<long, 4>& key) const {
   for (const Chain& c : chains_) {
-    if (c.used && c.key == key) return &c;
+    // Element by element: this runs a dozen times per mark, and a library
+    // compare costs more than the four longs.
+    if (c.used && c.key[0] == key[0] && c.key[1] == key[1] && c.key[2] == key[2] && c.key[3] == key[3]) return &c;
   }
   return nullptr;
 }
@@ -92,13 +94,28 @@ Canvas::Chain& Canvas::NewChain(const std::array<long, 4>& key) {
   c.key = key;
   c.offsets.clear();
   c.rows.clear();
+  c.tiles.clear();
   return c;
 }
 
 void Canvas::Replay(const Chain& chain, std::uint8_t colour) {
   std::uint8_t* pixels = raster.RowForWriting(0);
   for (const std::uint32_t o : chain.offsets) pixels[o] = colour;
-  for (const auto& [y, pieces] : chain.rows) raster.MarkWritten(y, pieces);
+  for (const auto& [y, pieces] : chain.rows) raster.MarkRowWritten(y, pieces);
+  for (const auto& [tileRow, pieces] : chain.tiles) raster.MarkTilesWritten(tileRow, pieces);
+}
+
+// The rows of a recorded chain come in order; their pieces are merged per
+// row of tiles once, so a replay marks the damage tile row by tile row.
+void Canvas::SealChain(Chain& chain) {
+  for (const auto& [y, pieces] : chain.rows) {
+    const int tileRow = y / Raster::kTile;
+    if (!chain.tiles.empty() && chain.tiles.back().first == tileRow) {
+      chain.tiles.back().second |= pieces;
+    } else {
+      chain.tiles.emplace_back(tileRow, pieces);
+    }
+  }
 }
 
 void Canvas::ThinLine(long x0, long y0, long x1, long y1, std::uint8_t colour) {
@@ -150,6 +167,7 @@ void Canvas::ThinLine(long x0, long y0, long x1, long y1, std::uint8_t colour) {
       }
     }
     chain.rows.emplace_back(y, pieces);
+    SealChain(chain);
     Replay(chain, colour);
     return;
   }
@@ -306,6 +324,7 @@ void Canvas::Circle(double cx, double cy, double radius, int colour) {
         const std::uint64_t pieces = circleRows_[static_cast<std::size_t>(j)];
         if (pieces != 0) chain->rows.emplace_back(static_cast<int>(y0 - r + j), pieces);
       }
+      SealChain(*chain);
       Replay(*chain, c);
     }
     return;

@@ -67,8 +67,10 @@ class Canvas {
     bool used = false;
     std::array<long, 4> key{};                        // x0, y0, x1, y1; a circle: x, y, r, -1
     std::vector<std::uint32_t> offsets;               // pixel indices, in painting order
-    std::vector<std::pair<int, std::uint64_t>> rows;  // per row, the pieces written
+    std::vector<std::pair<int, std::uint64_t>> rows;   // per row, the pieces written
+    std::vector<std::pair<int, std::uint64_t>> tiles;  // the same, per row of tiles
   };
+  static void SealChain(Chain& chain);
   const Chain* FindChain(const std::array<long, 4>& key) const;
   Chain& NewChain(const std::array<long, 4>& key);
   void Replay(const Chain& chain, std::uint8_t colour);

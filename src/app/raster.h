@@ -67,6 +67,10 @@ class Raster {
     differsFromBase_[y] |= pieces;
     damage_[y / kTile] |= pieces;
   }
+  // MarkWritten in two halves, for painters that keep the union of a tile
+  // row's pieces themselves: every row written, then every row of tiles.
+  void MarkRowWritten(int y, std::uint64_t pieces) { differsFromBase_[y] |= pieces; }
+  void MarkTilesWritten(int tileRow, std::uint64_t pieces) { damage_[tileRow] |= pieces; }
   // Plot for a pixel the caller knows to be inside the area.
   void PlotInside(int x, int y, std::uint8_t colour) {
     pixels_[Index(x, y)] = colour;
