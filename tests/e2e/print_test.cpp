@@ -129,8 +129,8 @@ class PrintTest : public ::testing::Test {
     return found;
   }
 
-  bool NoOtherWindows() {
-    return WaitUntil([&] { return app_->OtherWindows().empty(); });
+  bool NoOtherWindows(std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+    return WaitUntil([&] { return app_->OtherWindows().empty(); }, timeout);
   }
 
   std::unique_ptr<TempDir> dir_;
@@ -294,8 +294,10 @@ TEST_F(PrintTest, HostileNamesArePrintedAsPlainTextAndMoveNoControl) {
     SCOPED_TRACE(c.what);
     const QImage before = app_->Shot();
     AnswerPrintDialog(c.name);
+    // The line edit takes a while over ten thousand key strokes; the dialog
+    // closes with the last one.
+    ASSERT_TRUE(NoOtherWindows(std::chrono::seconds(120))) << "a dialog or message is still open";
     ASSERT_TRUE(cups_->WaitForJobs(++jobs)) << "not printed; scheduler log:\n" << cups_->ErrorLog();
-    ASSERT_TRUE(NoOtherWindows()) << "a dialog or message is still open";
     QImage after;
     // The label shows the new name: each name's text is of another length
     // than the one before.

@@ -113,12 +113,15 @@ bool Lesson::Running() { return app_->Running(); }
 
 QImage Lesson::Shot() { return x_.Screenshot().copy(client_); }
 
-bool Lesson::WaitFor(const std::function<bool(const QImage&)>& pred, QImage* last, const char* what) {
+bool Lesson::WaitFor(const std::function<bool(const QImage&)>& pred, QImage* last, const char* what,
+                     std::chrono::milliseconds timeout) {
   QImage shot;
-  const bool ok = WaitUntil([&] {
-    shot = Shot();
-    return pred(shot);
-  });
+  const bool ok = WaitUntil(
+      [&] {
+        shot = Shot();
+        return pred(shot);
+      },
+      timeout);
   if (last != nullptr) *last = shot;
   if (!ok) {
     const std::string path = SaveArtefact(shot, CurrentTestName() + "-" + what);

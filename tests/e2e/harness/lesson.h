@@ -61,7 +61,7 @@ class Lesson {
   // Polls screenshots until pred holds (true) or about ten seconds pass
   // (false, and the last screenshot is kept as an artefact named after the test).
   bool WaitFor(const std::function<bool(const QImage&)>& pred, QImage* last = nullptr,
-               const char* what = "condition");
+               const char* what = "condition", std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
   // The client area once two screenshots in a row are the same (or after
   // about ten seconds): the program has finished painting.
