@@ -156,6 +156,14 @@ TEST_F(WindowTest, InitialScreenShowsFigureMarksAndLetters) {
   EXPECT_GT(CountIn(s, CanvasBox(698, 488, 18, 10), IsBlue), 5) << "no parallel mark on m";
 }
 
+// Whether an option button shows its dot: grey or dark pixels in the middle
+// of its round indicator (left end of its box), which is light when empty.
+bool ShowsDot(const QImage& s, QRect box) {
+  return CountIn(s, QRect(box.left() + 4, box.top() + 5, 6, 6), [](QRgb c) {
+           return qRed(c) < 215 && std::abs(qRed(c) - qGreen(c)) < 10 && std::abs(qRed(c) - qBlue(c)) < 10;
+         }) > 10;
+}
+
 // Greyed captions are lighter than the darkest ink of an enabled control's
 // caption; after "メモ" the eight pen buttons are enabled and their captions dark.
 TEST_F(WindowTest, OptionButtonsAreGreyedUntilMemoModeEnablesThePens) {
@@ -169,18 +177,28 @@ TEST_F(WindowTest, OptionButtonsAreGreyedUntilMemoModeEnablesThePens) {
   for (const auto& b : kColourButtons)
     EXPECT_GT(DarkestIn(before, caption(b.rect)), enabled_ink + 100) << b.name << " is not greyed at start";
 
+  // One group of twelve: after start-up only "黒" shows its dot.
+  for (const auto& b : kPenButtons) EXPECT_FALSE(ShowsDot(before, b.rect)) << b.name << " is selected at start";
+  for (const auto& b : kColourButtons)
+    EXPECT_EQ(ShowsDot(before, b.rect), b.rect.left() == 416) << b.name << (b.rect.left() == 416 ? " not" : "")
+                                                                 << " selected at start";
+
   app().ClickClient(kMemo.x(), kMemo.y());
   QImage after;
   EXPECT_TRUE(app().WaitFor(
       [&](const QImage& s) {
         for (const auto& b : kPenButtons)
           if (DarkestIn(s, caption(b.rect)) > enabled_ink + 60) return false;
-        return true;
+        return ShowsDot(s, kPenButtons[0].rect) && !ShowsDot(s, kColourButtons[3].rect);
       },
       &after, "pen-buttons-enabled"))
-      << "the pen buttons did not turn dark after メモ";
+      << "the pen buttons did not turn dark, or the dot did not move to the thin red pen, after メモ";
   for (const auto& b : kColourButtons)
     EXPECT_GT(DarkestIn(after, caption(b.rect)), enabled_ink + 100) << b.name << " is not greyed in memo mode";
+  // Memo mode starts with the thin red pen, which takes the dot from "黒".
+  EXPECT_TRUE(ShowsDot(after, kPenButtons[0].rect)) << "the thin red pen is not selected in memo mode";
+  for (const auto& b : kColourButtons) EXPECT_FALSE(ShowsDot(after, b.rect)) << b.name << " kept its dot";
+  for (int i = 1; i < 8; ++i) EXPECT_FALSE(ShowsDot(after, kPenButtons[i].rect)) << kPenButtons[i].name;
 }
 
 // The drag crosses the letter "Ｂ" with the button held: the canvas keeps
