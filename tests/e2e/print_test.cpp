@@ -242,6 +242,66 @@ TEST_F(PrintTest, AfterALongDragTheScreenShowsWhatAFreshPaintShows) {
   EXPECT_EQ(differ, 0) << "the screen and a fresh paint differ, first at " << first;
 }
 
+// The page shows the window as it is at the moment of printing: memo
+// strokes, straight lines, the grid and the measures too.
+TEST_F(PrintTest, ThePageShowsTheToolsAndTheMeasures) {
+  cups_->AddCaptureQueue("testq");
+  StartProgram(cups_->socket());
+  app_->ClickClient(464 + 28, 8 + 16);  // "メモ": thin red pen
+  app_->DragCanvas({100, 262}, {300, 262});  // between grid rows
+  app_->ClickClient(232 + 28, 8 + 16);  // "直線": black
+  app_->DragCanvas({100, 587}, {400, 587});
+  app_->ClickClient(kGrid.x(), kGrid.y());
+  app_->ClickClient(832 + 8, 368 + 12);  // "angle"
+  ASSERT_TRUE(app_->Settle());
+  const QRect value_a(846, 144, 48, 48);
+  QImage screen;
+  ASSERT_TRUE(app_->WaitFor(
+      [&](const QImage& s) {
+        return IsRed(CanvasPixel(s, 201, 262)) && IsDark(CanvasPixel(s, 310, 587)) &&
+               Is(CanvasPixel(s, 125, 62), 192, 192, 192, 8) && CountIn(s, value_a, IsDark) > 20;
+      },
+      &screen, "tools-drawn"))
+      << "the tools did not draw what the page is checked for";
+
+  AnswerPrintDialog("Tools");
+  ASSERT_TRUE(cups_->WaitForJobs(1)) << cups_->ErrorLog();
+  const QImage page = RenderPage(cups_->CapturedJobs().front(), dir_->path());
+  ASSERT_FALSE(page.isNull());
+  const QRectF win = FindWindowOnPage(page);
+  ASSERT_FALSE(win.isEmpty());
+  const double scale = win.width() / 917.0;
+  auto page_x = [&](double client_x) { return static_cast<int>(std::lround(win.left() + (client_x + 0.5) * scale - 0.5)); };
+  auto page_y = [&](double client_y) { return static_cast<int>(std::lround(win.top() + (client_y + 0.5) * scale - 0.5)); };
+  auto at = [&](QPoint canvas) {
+    const QPoint c = canvas + Lesson::kCanvasOrigin;
+    return page.pixel(page_x(c.x()), page_y(c.y()));
+  };
+  for (int x : {120, 201, 290}) EXPECT_TRUE(IsRed(at({x, 262}))) << "memo stroke at " << x << ": " << Describe(at({x, 262}));
+  for (int x : {120, 310, 390}) EXPECT_TRUE(IsDark(at({x, 587}))) << "straight line at " << x << ": " << Describe(at({x, 587}));
+  // The grid's 1-pixel lines come out as a light grey column on the page.
+  int grey_rows = 0, rows = 0;
+  for (int y = 30; y < 120; y += 3) {
+    if (y % 25 == 0) continue;  // where a horizontal grid line crosses
+    ++rows;
+    const QPoint c = QPoint(125, y) + Lesson::kCanvasOrigin;
+    int lightest_sum = 3 * 255;
+    for (int dx = -1; dx <= 1; ++dx) {
+      const QRgb p = page.pixel(page_x(c.x()) + dx, page_y(c.y()));
+      lightest_sum = std::min(lightest_sum, qRed(p) + qGreen(p) + qBlue(p));
+    }
+    grey_rows += lightest_sum < 3 * 235 ? 1 : 0;
+  }
+  EXPECT_GT(grey_rows, rows * 3 / 4) << "no grid line at x = 125 on the page";
+  int ink = 0;
+  for (int y = value_a.top(); y <= value_a.bottom(); ++y)
+    for (int x = value_a.left(); x <= value_a.right(); ++x) {
+      const QRgb p = page.pixel(page_x(x), page_y(y));
+      ink += IsDark(p) ? 1 : 0;
+    }
+  EXPECT_GT(ink, 20) << "no measure of a on the page";
+}
+
 // The horizontal extent of the dark ink in the name label's row on a
 // screenshot: how long the shown text is.
 int InkWidth(const QImage& s) {
