@@ -350,6 +350,32 @@ TEST_F(WindowTest, MemoPenStraightLineAndGrid) {
   EXPECT_TRUE(InitialFigureShown(s)) << "the marks were not drawn again";
 }
 
+// While the button is held the new straight line follows the pointer like
+// a rubber band, from its press point; the release fixes it there.
+TEST_F(WindowTest, StraightLineFollowsThePointerUntilTheRelease) {
+  app().ClickClient(kLine.x(), kLine.y());
+  app().PressCanvas(100, 587);
+  app().GlideCanvas(300, 587);
+  QImage s;
+  EXPECT_TRUE(app().WaitFor([](const QImage& s) { return IsDark(CanvasPixel(s, 290, 587)); }, &s, "band-1"))
+      << "no line to the pointer while the button is held";
+  app().GlideCanvas(300, 450);  // button still held
+  // The band now runs from (100, 587) to (300, 450): through (200, 518.5).
+  EXPECT_TRUE(app().WaitFor(
+      [](const QImage& s) {
+        return !IsDark(CanvasPixel(s, 290, 587)) && (IsDark(CanvasPixel(s, 200, 518)) || IsDark(CanvasPixel(s, 200, 519)));
+      },
+      &s, "band-2"))
+      << "the line did not follow the pointer";
+  app().ReleaseCanvas();
+  app().MoveCanvas(600, 600);  // moves after the release change nothing
+  Settle();
+  s = app().Shot();
+  EXPECT_TRUE(IsDark(CanvasPixel(s, 200, 518)) || IsDark(CanvasPixel(s, 200, 519))) << "the line went at the release";
+  EXPECT_TRUE(IsWhite(CanvasPixel(s, 450, 596))) << "the line followed the pointer after the release";
+  EXPECT_GT(CountIn(s, kSlotMark1, IsDark), CountIn(s, kSlotMark2, IsDark) + 5) << "box 1 not checked";
+}
+
 // The eraser: its grey circle follows the pointer, it whitens the mark of c
 // under its path, and the right button paints the mark again.
 TEST_F(WindowTest, EraserWhitensTheMarkAndShowsItsCursor) {
