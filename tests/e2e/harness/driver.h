@@ -26,8 +26,8 @@ class Driver {
     dpy_ = XOpenDisplay(display_name.c_str());
     if (dpy_ == nullptr) throw std::runtime_error("cannot connect to " + display_name);
     root_ = DefaultRootWindow(dpy_);
-    // The program answers a ping by sending it back to the root window.
-    XSelectInput(dpy_, root_, SubstructureNotifyMask);
+    // The program answers a ping by sending it back to the root window, to the clients that watch its structure.
+    XSelectInput(dpy_, root_, StructureNotifyMask);
     protocols_ = XInternAtom(dpy_, "WM_PROTOCOLS", False);
     ping_ = XInternAtom(dpy_, "_NET_WM_PING", False);
     XSync(dpy_, False);

@@ -1,0 +1,513 @@
+// A long session on the real window: thousands of pointer events of every
+// kind a lesson sees, drawn from a fixed seed and sent through the X server.
+// The same events go to a Form1 in this process, which paints the picture the
+// window must show. At the end (and at checkpoints on the way) the canvas on
+// the screen must equal that raster wherever no overlay object lies; the
+// program must answer the last event; its resident memory must not creep up.
+//
+// Exact replay: after every event the driver pings the program and waits for
+// the answer, so the program never has two of our motions queued at once and
+// cannot merge them. Every drag step, refused steps near the limits included,
+// and every memo segment therefore reach the program as they reach the model.
+//
+// LESSON_SOAK_EVENTS sets the number of events (scripts/soak runs a long one);
+// LESSON_SOAK_SEED another fixed seed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/form1.h"
+#include "app/palette.h"
+#include "harness/lesson.h"
+#include "harness/driver.h"
+
+namespace e2e {
+namespace {
+
+using lesson::Ctl;
+using lesson::Form1;
+using lesson::MouseButton;
+
+long EnvLong(const char* name, long fallback) {
+  const char* v = std::getenv(name);
+  return v != nullptr && *v != '\0' ? std::atol(v) : fallback;
+}
+
+// The box a label may ink: the shell sizes labels to the installed face,
+// which may be a little wider or taller than the layout's.
+double LabelWidth(const lesson::LabelObject& l) { return l.layoutWidth + 4; }
+double LabelHeight(const lesson::LabelObject& l) { return l.layoutHeight + 4; }
+
+double DistanceToSegment(double px, double py, const lesson::LineObject& l) {
+  const double dx = l.x2 - l.x1, dy = l.y2 - l.y1, len2 = dx * dx + dy * dy;
+  const double t = len2 > 0 ? std::clamp(((px - l.x1) * dx + (py - l.y1) * dy) / len2, 0.0, 1.0) : 0.0;
+  return std::hypot(l.x1 + t * dx - px, l.y1 + t * dy - py);
+}
+
+// Canvas pixels that some overlay object may cover on the screen: lines with
+// their width, labels and pictures with their box, the eraser cursor, each
+// with a safety margin. The raster is compared everywhere else.
+class OverlayMask {
+ public:
+  static constexpr int W = lesson::Raster::kWidth, H = lesson::Raster::kHeight;
+  explicit OverlayMask(const Form1& f, int margin = 4) : bits_(static_cast<size_t>(W * H), 0), margin_(margin) {
+    auto lines = [&](const auto& list) {
+      for (const lesson::LineObject& l : list)
+        if (l.visible) Line(l);
+    };
+    lines(f.Line1);
+    lines(f.Line2);
+    lines(f.Line3);
+    lines(f.Line4);
+    lines(f.Line5);
+    lines(f.Line6);
+    for (const auto& l : f.Label2) Label(l);
+    for (const auto& l : f.Label8) Label(l);
+    Label(f.Label7);
+    Box(f.Picture1.left, f.Picture1.top, f.Picture1.width, f.Picture1.height);
+    Box(f.Picture2.left, f.Picture2.top, f.Picture2.width, f.Picture2.height);
+    if (f.Shape1.visible) Box(f.Shape1.left, f.Shape1.top, f.Shape1.width, f.Shape1.height);
+  }
+  bool Covered(int x, int y) const { return bits_[static_cast<size_t>(y * W + x)] != 0; }
+
+ private:
+  void Set(int x, int y) {
+    if (x >= 0 && y >= 0 && x < W && y < H) bits_[static_cast<size_t>(y * W + x)] = 1;
+  }
+  void Box(double left, double top, double w, double h) {
+    const int x0 = static_cast<int>(std::floor(left)) - margin_, y0 = static_cast<int>(std::floor(top)) - margin_;
+    const int x1 = static_cast<int>(std::ceil(left + w)) + margin_, y1 = static_cast<int>(std::ceil(top + h)) + margin_;
+    for (int y = std::max(y0, 0); y <= std::min(y1, H - 1); ++y)
+      for (int x = std::max(x0, 0); x <= std::min(x1, W - 1); ++x) Set(x, y);
+  }
+  void Label(const lesson::LabelObject& l) {
+    if (l.visible) Box(l.left, l.top, LabelWidth(l), LabelHeight(l));
+  }
+  void Line(const lesson::LineObject& l) {
+    const double reach = l.width / 2.0 + 1 + margin_;
+    const double x0 = std::clamp(std::min(l.x1, l.x2), -10.0, W + 10.0) - reach;
+    const double x1 = std::clamp(std::max(l.x1, l.x2), -10.0, W + 10.0) + reach;
+    const double y0 = std::clamp(std::min(l.y1, l.y2), -10.0, H + 10.0) - reach;
+    const double y1 = std::clamp(std::max(l.y1, l.y2), -10.0, H + 10.0) + reach;
+    const double dx = l.x2 - l.x1, dy = l.y2 - l.y1, len2 = dx * dx + dy * dy;
+    for (int y = std::max(0, static_cast<int>(y0)); y <= std::min(H - 1, static_cast<int>(y1)); ++y)
+      for (int x = std::max(0, static_cast<int>(x0)); x <= std::min(W - 1, static_cast<int>(x1)); ++x) {
+        double t = len2 > 0 ? ((x - l.x1) * dx + (y - l.y1) * dy) / len2 : 0;
+        t = std::clamp(t, 0.0, 1.0);
+        const double ex = l.x1 + t * dx - x, ey = l.y1 + t * dy - y;
+        if (ex * ex + ey * ey <= reach * reach) Set(x, y);
+      }
+  }
+  std::vector<unsigned char> bits_;
+  int margin_;
+};
+
+struct Comparison {
+  long compared = 0;   // uncovered pixels looked at
+  long inked = 0;      // of them, pixels the model paints in a colour other than white
+  long different = 0;  // of them, pixels the screen shows otherwise
+  int first_x = -1, first_y = -1;
+};
+
+Comparison CompareRaster(const Form1& model, const QImage& shot) {
+  const OverlayMask mask(model);
+  Comparison c;
+  for (int y = 0; y < OverlayMask::H; ++y)
+    for (int x = 0; x < OverlayMask::W; ++x) {
+      if (mask.Covered(x, y)) continue;
+      const int index = model.gamen.raster.At(x, y);
+      const lesson::Rgb want = lesson::PaletteRgb(index);
+      const QRgb got = CanvasPixel(shot, x, y);
+      ++c.compared;
+      if (index != lesson::kWhite) ++c.inked;
+      if (qRed(got) != want.r || qGreen(got) != want.g || qBlue(got) != want.b) {
+        if (c.different++ == 0) c.first_x = x, c.first_y = y;
+      }
+    }
+  return c;
+}
+
+// The figure's places on the screen: points along AC and CB, the visible
+// constructions and the straight-line segments must show in their colours
+// wherever nothing painted above them (a later line, a letter, a picture,
+// the eraser cursor) lies near. Returns a description of the first miss.
+std::string CheckLines(const Form1& f, const QImage& shot, int* checked) {
+  std::vector<const lesson::LineObject*> order;  // bottom to top, as the canvas paints them
+  for (const auto& l : f.Line2) order.push_back(&l);
+  for (const auto& l : f.Line3) order.push_back(&l);
+  for (const auto& l : f.Line1) order.push_back(&l);
+  for (const auto& l : f.Line5) order.push_back(&l);
+  for (const auto& l : f.Line6) order.push_back(&l);
+  for (const auto& l : f.Line4) order.push_back(&l);
+  auto in_box = [](double x, double y, double left, double top, double w, double h) {
+    const int m = 3;
+    return x >= left - m && x <= left + w + m && y >= top - m && y <= top + h + m;
+  };
+  auto under_something = [&](size_t below, double x, double y) {
+    const lesson::LineObject& me = *order[below];
+    for (size_t j = below + 1; j < order.size(); ++j) {
+      const lesson::LineObject& o = *order[j];
+      if (o.visible && !(o.color == me.color) && DistanceToSegment(x, y, o) <= o.width / 2.0 + 2) return true;
+    }
+    auto on_label = [&](const lesson::LabelObject& l) {
+      return l.visible && in_box(x, y, l.left, l.top, LabelWidth(l), LabelHeight(l));
+    };
+    if (std::any_of(f.Label2.begin(), f.Label2.end(), on_label) ||
+        std::any_of(f.Label8.begin(), f.Label8.end(), on_label) || on_label(f.Label7))
+      return true;
+    for (const auto* p : {&f.Picture1, &f.Picture2})
+      if (in_box(x, y, p->left, p->top, p->width, p->height)) return true;
+    return f.Shape1.visible && in_box(x, y, f.Shape1.left, f.Shape1.top, f.Shape1.width, f.Shape1.height);
+  };
+  *checked = 0;
+  for (size_t i = 0; i < order.size(); ++i) {
+    const lesson::LineObject& l = *order[i];
+    const bool figure = &l == &f.Line1[2] || &l == &f.Line1[3];
+    const bool tool = (&l >= &f.Line4[0] && &l <= &f.Line4[4]) || (&l >= &f.Line5[0] && &l <= &f.Line5[2]);
+    if (!l.visible || !(figure || tool)) continue;
+    if (std::hypot(l.x2 - l.x1, l.y2 - l.y1) < 16) continue;
+    for (double t = 0.15; t < 0.95; t += 0.15) {
+      const int x = static_cast<int>(std::lround(l.x1 + t * (l.x2 - l.x1)));
+      const int y = static_cast<int>(std::lround(l.y1 + t * (l.y2 - l.y1)));
+      if (x < 2 || y < 2 || x >= OverlayMask::W - 2 || y >= OverlayMask::H - 2 || under_something(i, x, y)) continue;
+      ++*checked;
+      const QRgb got = CanvasPixel(shot, x, y);
+      if (qRed(got) != l.color.r || qGreen(got) != l.color.g || qBlue(got) != l.color.b) {
+        char buf[160];
+        std::snprintf(buf, sizeof buf, "the line from (%.0f, %.0f) to (%.0f, %.0f) is not at (%d, %d): %s there", l.x1,
+                      l.y1, l.x2, l.y2, x, y, Describe(got).c_str());
+        return buf;
+      }
+    }
+  }
+  return {};
+}
+
+// The controls whose state the session changes: every check box's mark and
+// the value display ("∠ｃ =" in red) must show what the model holds.
+std::string CheckControls(const Form1& f, const QImage& shot) {
+  std::string out;
+  for (int i = 0; i < lesson::kControlCount; ++i) {
+    const lesson::Control& k = f.controls[static_cast<size_t>(i)];
+    if (k.kind != lesson::Kind::CheckBox) continue;
+    const bool checked = CountIn(shot, QRect(k.left, k.top + (k.height - 17) / 2, 15, 17), IsDark) > 8;
+    if (checked != (k.value == 1)) out += std::string(k.name) + (k.value == 1 ? " shows unchecked; " : " shows checked; ");
+  }
+  const lesson::Control& c = f.ctl(lesson::Label3(2));
+  const bool shown = CountIn(shot, QRect(c.left, c.top, c.width, c.height), IsRed) > 20;
+  if (shown != (f.angleShown == 1)) out += f.angleShown == 1 ? "the measures are hidden; " : "the measures show; ";
+  return out;
+}
+
+QImage ModelPicture(const Form1& model) {
+  QImage img(OverlayMask::W, OverlayMask::H, QImage::Format_RGB32);
+  const OverlayMask mask(model);
+  for (int y = 0; y < OverlayMask::H; ++y)
+    for (int x = 0; x < OverlayMask::W; ++x) {
+      const lesson::Rgb c = lesson::PaletteRgb(model.gamen.raster.At(x, y));
+      img.setPixel(x, y, mask.Covered(x, y) ? qRgb(255, 0, 255) : qRgb(c.r, c.g, c.b));
+    }
+  return img;
+}
+
+// One scripted session: every event goes to the real window and to the model.
+class Session {
+ public:
+  Session(Lesson& app, Driver& driver, unsigned seed) : app_(app), drv_(driver), rng_(seed) { model_.Load(); }
+
+  Form1& model() { return model_; }
+  // Compares the screen with the model; called before an event wipes what
+  // the memo pen drew, so that every stroke is looked at before it goes.
+  std::function<void()> compare;
+  long events() const { return events_; }
+  bool answered() const { return answered_; }
+
+  // One gesture or click, chosen by the mode the model is in.
+  void Step() {
+    const bool figure = model_.memoMode == 0 && model_.lineMode == 0;
+    const int r = Uniform(0, 99);
+    if (figure) {
+      if (r < 45) return DragVertex();
+      if (r < 55) return ClickControl(Ctl::Command3);  // memo on
+      if (r < 63) return ClickControl(Ctl::Command5);  // line tool on
+    } else if (model_.memoMode == 1) {
+      if (r < 45) return Stroke();
+      if (r < 60) return ClickControl(lesson::Option1(Uniform(0, 7)));
+      if (r < 63) return ClickControl(Ctl::Command3);  // memo off
+    } else {
+      if (r < 40) return Stroke();
+      if (r < 48) return ClickControl(lesson::Option2(Uniform(0, 3)));
+      if (r < 52) return ClickControl(lesson::Check1(Uniform(0, 4)));
+      if (r < 56) return ClickControl(Ctl::Command5);  // line tool off
+      if (r < 60) return ClickControl(Ctl::Command3);  // memo on instead
+      if (r < 63) return Stroke();
+    }
+    if (r < 70) {  // middle or right press; the right one clears the raster
+      const int button = Uniform(0, 3) == 0 ? 2 : 3;
+      if (button == 3 && inked_) Compare();
+      return Tap(button);
+    }
+    if (r < 74) return ClickControl(Ctl::Command4);      // grid
+    if (r < 78) return ClickControl(Ctl::Check2);        // "angle"
+    if (r < 84) return ClickControl(Ctl::Check3);        // "nonClear"
+    if (r < 92) return ClickControl(lesson::Check4(Uniform(0, 2)));
+    if (r < 95) return ClickControl(lesson::Check1(Uniform(0, 4)));
+    if (r < 97) {  // "初期画面": what it wipes is compared first
+      Compare();
+      return ClickControl(Ctl::Command1);
+    }
+    return Tap(1);                                      // a left click somewhere
+  }
+
+  // A click on a control, by its place in the layout.
+  void ClickControl(Ctl c) {
+    const lesson::Control& k = model_.ctl(c);
+    Jump(QPoint(k.left + k.width / 2, k.top + k.height / 2), false);
+    Send([&] { drv_.Button(1, true); }, [] {});
+    Send([&] { drv_.Button(1, false); }, [&] { model_.Click(c); });
+  }
+
+  // Where the press of a gesture may go: inside the drawing area and off every
+  // label and picture, which would take the press themselves.
+  bool Pressable(QPoint p) const {
+    if (p.x() < 4 || p.y() < 4 || p.x() > OverlayMask::W - 5 || p.y() > OverlayMask::H - 5) return false;
+    auto off = [&](double left, double top, double w, double h) {
+      const int m = 8;
+      return p.x() < left - m || p.x() > left + w + m || p.y() < top - m || p.y() > top + h + m;
+    };
+    auto off_label = [&](const lesson::LabelObject& l) {
+      return !l.visible || off(l.left, l.top, LabelWidth(l), LabelHeight(l));
+    };
+    for (const auto& l : model_.Label2)
+      if (!off_label(l)) return false;
+    for (const auto& l : model_.Label8)
+      if (!off_label(l)) return false;
+    if (!off_label(model_.Label7)) return false;
+    return off(model_.Picture1.left, model_.Picture1.top, model_.Picture1.width, model_.Picture1.height) &&
+           off(model_.Picture2.left, model_.Picture2.top, model_.Picture2.width, model_.Picture2.height);
+  }
+
+  // Every event so far has been taken by the program: one more round trip.
+  bool Ping() { return drv_.Ping(app_.window()); }
+
+ private:
+  void Compare() {
+    if (compare) compare();
+    inked_ = false;
+  }
+  int Uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+
+  // Sends one X event, waits until the program has taken it, then lets the model see it.
+  template <class ToX, class ToModel>
+  void Send(ToX to_x, ToModel to_model) {
+    to_x();
+    ++events_;
+    if (!drv_.Ping(app_.window())) answered_ = false;
+    to_model();
+  }
+
+  // The pointer to a client point with no button held: the canvas sees the
+  // move only where no label or picture lies over it.
+  void Jump(QPoint client, bool on_canvas) {
+    Send([&] { drv_.Move(app_.client().x() + client.x(), app_.client().y() + client.y()); },
+         [&] {
+           if (on_canvas) model_.MouseMove(client.x() - Lesson::kCanvasOrigin.x(), client.y() - Lesson::kCanvasOrigin.y());
+         });
+    pointer_ = client - Lesson::kCanvasOrigin;
+  }
+  void MoveHeld(QPoint canvas) {
+    canvas.setX(std::clamp(canvas.x(), 0, OverlayMask::W - 1));
+    canvas.setY(std::clamp(canvas.y(), 0, OverlayMask::H - 1));
+    const QPoint c = canvas + Lesson::kCanvasOrigin;
+    Send([&] { drv_.Move(app_.client().x() + c.x(), app_.client().y() + c.y()); },
+         [&] { model_.MouseMove(canvas.x(), canvas.y()); });
+    pointer_ = canvas;
+  }
+  void Press(int button) {
+    Send([&] { drv_.Button(button, true); }, [&] { model_.MouseDown(ToModel(button), pointer_.x(), pointer_.y()); });
+  }
+  void Release(int button) {
+    Send([&] { drv_.Button(button, false); }, [&] { model_.MouseUp(ToModel(button), pointer_.x(), pointer_.y()); });
+  }
+  static MouseButton ToModel(int button) {
+    return button == 1 ? MouseButton::Left : button == 2 ? MouseButton::Middle : MouseButton::Right;
+  }
+
+  bool PressPoint(QPoint around, int reach, QPoint* out) {
+    for (int tries = 0; tries < 30; ++tries) {
+      const QPoint p = around + QPoint(Uniform(-reach, reach), Uniform(-reach, reach));
+      if (Pressable(p)) {
+        *out = p;
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // A press near A, B or C (or anywhere), a walk of small steps, a release.
+  // Steps may run into the limits: the program must refuse them as the model does.
+  void DragVertex() {
+    if (inked_ && model_.ctl(Ctl::Check3).value == 0) Compare();
+    const int v = Uniform(0, 3);
+    const QPoint around = v == 0   ? QPoint(static_cast<int>(model_.ax), 150)
+                          : v == 1 ? QPoint(static_cast<int>(model_.bx), 500)
+                          : v == 2 ? QPoint(static_cast<int>(model_.cx), static_cast<int>(model_.cy))
+                                   : QPoint(401, 313);
+    QPoint p;
+    if (!PressPoint(around, v == 3 ? 380 : 45, &p)) return;
+    Gesture(p, 1, Uniform(2, 14), 14);
+  }
+  void Stroke() {
+    QPoint p;
+    if (!PressPoint(QPoint(401, 313), 390, &p)) return;
+    inked_ = inked_ || model_.memoMode == 1;
+    Gesture(p, Uniform(0, 9) == 0 ? 3 : 1, Uniform(1, 12), 25);
+  }
+  void Gesture(QPoint start, int button, int moves, int step) {
+    Jump(start + Lesson::kCanvasOrigin, true);
+    Press(button);
+    QPoint at = start;
+    for (int i = 0; i < moves; ++i) {
+      at += QPoint(Uniform(-step, step), Uniform(-step, step));
+      MoveHeld(at);
+      at = pointer_;
+    }
+    Release(button);
+  }
+  void Tap(int button) {
+    QPoint p;
+    if (!PressPoint(QPoint(401, 313), 390, &p)) return;
+    Jump(p + Lesson::kCanvasOrigin, true);
+    Press(button);
+    Release(button);
+  }
+
+  Lesson& app_;
+  Driver& drv_;
+  Form1 model_;
+  std::mt19937 rng_;
+  QPoint pointer_;  // canvas coordinates
+  long events_ = 0;
+  bool answered_ = true;
+  bool inked_ = false;  // memo strokes drawn since the last comparison
+};
+
+class SoakTest : public ::testing::Test {
+ protected:
+  SoakTest()
+      : dir_("lesson-soak"),
+        x_(dir_.path()),
+        app_(x_, dir_.path(), dir_.path() + "/no-cups.sock"),
+        drv_(x_.display_name()) {}
+
+  // Waits until the screen's canvas equals the model's raster off the overlay
+  // objects and the figure's lines lie where the model has them; on failure
+  // keeps both pictures.
+  ::testing::AssertionResult ScreenMatches(Session& s, const std::string& what) {
+    Comparison last;
+    std::string line_miss;
+    int line_points = 0;
+    QImage shot;
+    const bool same = WaitUntil([&] {
+      shot = app_.Shot();
+      last = CompareRaster(s.model(), shot);
+      line_miss = CheckLines(s.model(), shot, &line_points) + CheckControls(s.model(), shot);
+      return last.different == 0 && line_miss.empty();
+    });
+    ++checks_;
+    inked_max_ = std::max(inked_max_, last.inked);
+    line_points_ += line_points;
+    last_ = last;
+    if (same) return ::testing::AssertionSuccess();
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    const std::string a = SaveArtefact(shot, "SoakTest." + name + "-" + what + "-screen");
+    const std::string b = SaveArtefact(ModelPicture(s.model()), "SoakTest." + name + "-" + what + "-model");
+    auto failure = ::testing::AssertionFailure() << what << " after " << s.events() << " events: ";
+    if (last.different != 0)
+      failure << last.different << " of " << last.compared << " uncovered canvas pixels differ from the model (first at "
+              << last.first_x << ", " << last.first_y << "); ";
+    if (!line_miss.empty()) failure << line_miss << "; ";
+    return failure << "screen " << a << ", model " << b;
+  }
+
+  TempDir dir_;
+  XServer x_;
+  Lesson app_;
+  Driver drv_;
+  long checks_ = 0, inked_max_ = 0, line_points_ = 0;
+  Comparison last_;
+};
+
+TEST_F(SoakTest, ScriptedSessionMatchesTheModelAndKeepsItsMemory) {
+  const long total = std::max(200L, EnvLong("LESSON_SOAK_EVENTS", 3000));
+  const long warm_up = std::max(1000L, total / 10);
+  const long checkpoint = std::max(250L, std::min(2000L, total / 40));
+  const unsigned seed = static_cast<unsigned>(EnvLong("LESSON_SOAK_SEED", 20261222));
+  Session s(app_, drv_, seed);
+  ASSERT_TRUE(s.Ping()) << "the program does not answer a ping";
+  ASSERT_TRUE(ScreenMatches(s, "start"));
+  s.compare = [&] { EXPECT_TRUE(ScreenMatches(s, "before-wipe")); };
+
+  const auto t0 = std::chrono::steady_clock::now();
+  long rss_warm = -1, rss_min = -1, rss_max = -1, next_check = checkpoint;
+  while (s.events() < total && !HasFailure()) {
+    s.Step();
+    ASSERT_TRUE(s.answered()) << "the program stopped answering after " << s.events() << " events";
+    if (s.events() >= next_check) {
+      ASSERT_TRUE(ScreenMatches(s, "checkpoint"));
+      next_check += checkpoint;
+      if (s.events() >= warm_up) {
+        const long rss = ResidentKiB(app_.pid());
+        if (rss_warm < 0) rss_warm = rss_min = rss_max = rss;
+        rss_min = std::min(rss_min, rss);
+        rss_max = std::max(rss_max, rss);
+      }
+    }
+  }
+  ASSERT_FALSE(HasFailure());
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  ASSERT_TRUE(ScreenMatches(s, "end"));
+  const long rss_end = ResidentKiB(app_.pid());
+  SaveArtefact(app_.Shot(), "soak-end-screen");
+  SaveArtefact(ModelPicture(s.model()), "soak-end-model");
+  const Comparison end = last_;
+
+  // The last event is answered: a click on "方眼" changes the grid on the next screenshot.
+  const int grid_before = s.model().gridOn;
+  s.ClickControl(Ctl::Command4);
+  ASSERT_EQ(s.model().gridOn, 1 - grid_before);
+  // The grid row at y = 600 across the canvas: straight segments may cross it, not hide it.
+  const bool grid_changed = app_.WaitFor(
+      [&](const QImage& shot) {
+        const int grey = CountIn(shot, CanvasBox(0, 600, 801, 1), [](QRgb c) { return Is(c, 192, 192, 192); });
+        return s.model().gridOn == 1 ? grey >= 600 : grey < 60;
+      },
+      nullptr, "grid-after-soak");
+  EXPECT_TRUE(grid_changed) << "the click on 方眼 after " << s.events() << " events did not change the grid";
+  ASSERT_TRUE(ScreenMatches(s, "after-grid"));
+
+  std::printf(
+      "soak: %ld events (seed %u) in %.1f s, %.0f events/s\n"
+      "soak: RSS %ld KiB after warm-up (%ld events), %ld KiB at the end, growth %ld KiB (min %ld, max %ld KiB)\n"
+      "soak: %ld screen comparisons, each of about %ld uncovered canvas pixels; up to %ld of them inked (%ld at the "
+      "end); %ld points on the figure's and the tools' lines\n",
+      s.events(), seed, seconds, s.events() / std::max(seconds, 1e-9), rss_warm, warm_up, rss_end, rss_end - rss_warm,
+      rss_min, rss_max, checks_, end.compared, inked_max_, end.inked, line_points_);
+  RecordProperty("events", static_cast<int>(s.events()));
+  RecordProperty("rss_warm_kib", static_cast<int>(rss_warm));
+  RecordProperty("rss_end_kib", static_cast<int>(rss_end));
+
+  ASSERT_GT(rss_warm, 0) << "no VmRSS for the program";
+  EXPECT_LT(rss_end - rss_warm, 1024) << "resident memory grew from " << rss_warm << " KiB to " << rss_end << " KiB";
+}
+
+}  // namespace
+}  // namespace e2e
