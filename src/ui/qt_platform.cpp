@@ -72,6 +72,9 @@ bool QtPlatform::PrintWindow() {
   printer.setCreator(kDocumentName);
   printer.setPageOrientation(QPageLayout::Landscape);
   printer.setCopyCount(1);
+  // The marks are told apart by colour; Qt would print grey on a queue that
+  // does not announce colour. A monochrome printer still converts it itself.
+  printer.setColorMode(QPrinter::Color);
   // That page pixmap is what a print costs: at 1200 dpi half a gigabyte, at
   // 300 dpi 40 MB, which is still 3.6 dots per pixel of the window.
   if (printer.resolution() > kMaxDpi) printer.setResolution(kMaxDpi);
