@@ -151,28 +151,47 @@ void MainWindow::OnClick(Ctl c) {
 }
 
 void MainWindow::Sync() {
-  const QString title = QString::fromStdString(form_.caption);
-  if (windowTitle() != title) setWindowTitle(title);
+  if (shownTitle_ != form_.caption) {
+    setWindowTitle(QString::fromStdString(form_.caption));
+    shownTitle_ = form_.caption;
+  }
   for (int i = 0; i < kControlCount; ++i) SyncControl(static_cast<Ctl>(i));
   canvas_->Sync();
 }
 
+namespace {
+
+// Everything SyncControl shows of a control; places and colours come from the
+// layout once, in Build.
+bool SameLiveState(const Control& a, const Control& b) {
+  return a.enabled == b.enabled && a.visible == b.visible && a.value == b.value && a.selected == b.selected &&
+         a.bold == b.bold && SameStyle(a.style, b.style) && a.caption == b.caption;
+}
+
+}  // namespace
+
 void MainWindow::SyncControl(Ctl id) {
   const Control& c = form_.ctl(id);
-  QWidget* w = widget(id);
   if (c.kind == Kind::Canvas) return;
+  std::optional<Control>& shown = shown_[static_cast<int>(id)];
+  if (shown && SameLiveState(*shown, c)) return;
+  // Text work (conversion, font comparison, measuring) only when the text or
+  // its font changed: a name thousands of characters long is costly to measure.
+  const bool textChanged = !shown || shown->caption != c.caption || shown->bold != c.bold ||
+                           !SameStyle(shown->style, c.style);
+  QWidget* w = widget(id);
 
   if (w->isEnabled() != c.enabled) w->setEnabled(c.enabled);
   const QFont font = FontFor(c.style, c.bold);
-  if (w->font() != font) w->setFont(font);
-  const QString caption = QString::fromStdString(c.caption);
+  if (textChanged && w->font() != font) w->setFont(font);
+  const QString caption = textChanged ? QString::fromStdString(c.caption) : QString();
 
   switch (c.kind) {
     case Kind::Button:
     case Kind::CheckBox:
     case Kind::OptionButton: {
       auto* b = static_cast<QAbstractButton*>(w);
-      if (b->text() != caption) b->setText(caption);
+      if (textChanged && b->text() != caption) b->setText(caption);
       const bool checked = c.kind == Kind::OptionButton ? c.selected : c.value != 0;
       if (c.kind != Kind::Button && b->isChecked() != checked) b->setChecked(checked);
       UpdateAccessibleState(w, id, c.bold);
@@ -180,6 +199,7 @@ void MainWindow::SyncControl(Ctl id) {
     }
     case Kind::Label: {
       auto* l = static_cast<QLabel*>(w);
+      if (!textChanged) break;
       if (l->text() != caption) l->setText(caption);
       if (c.sizedToText) {
         const QSize size = TextBoxSize(font, caption, c.width);
@@ -195,6 +215,7 @@ void MainWindow::SyncControl(Ctl id) {
       break;
   }
   if (w->isHidden() == c.visible) w->setVisible(c.visible);
+  shown = c;
 }
 
 }  // namespace lesson::ui

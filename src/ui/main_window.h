@@ -6,6 +6,8 @@
 
 #include <QWidget>
 #include <array>
+#include <optional>
+#include <string>
 
 #include "app/form1.h"
 #include "output/platform.h"
@@ -38,6 +40,11 @@ class MainWindow : public QWidget {
 
   Form1 form_;
   std::array<QWidget*, kControlCount> widgets_{};
+  // The model state each widget last showed: Sync runs after every pointer
+  // move, and most controls never change during a drag, so plain values are
+  // compared first and Qt is asked nothing for an unchanged control.
+  std::array<std::optional<Control>, kControlCount> shown_{};
+  std::optional<std::string> shownTitle_;
   CanvasWidget* canvas_ = nullptr;
 };
 
