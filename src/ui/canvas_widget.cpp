@@ -133,6 +133,28 @@ QRect DrawingArea::Bounds(const LineLook& l) {
   return r.adjusted(-pad, -pad, pad, pad);
 }
 
+// A slanted line's bounding box is mostly empty: repainting a chain of small
+// boxes along it (each piece's box, grown like Bounds) covers every pixel the
+// pen reaches at a fraction of the area, so a drag repaints little besides
+// the moving lines themselves.
+QRegion DrawingArea::Band(const LineLook& l) {
+  if (!l.visible) return {};
+  constexpr int kPiece = 24;  // pixels along the longer axis per box
+  const int pad = l.width / 2 + 2;
+  const double x1 = Px(l.x1), y1 = Px(l.y1), x2 = Px(l.x2), y2 = Px(l.y2);
+  const int pieces = std::max(1, static_cast<int>(std::ceil(std::max(std::abs(x2 - x1), std::abs(y2 - y1)) / kPiece)));
+  QRegion band;
+  for (int i = 0; i < pieces; ++i) {
+    const double t0 = static_cast<double>(i) / pieces, t1 = static_cast<double>(i + 1) / pieces;
+    const double ax = x1 + (x2 - x1) * t0, ay = y1 + (y2 - y1) * t0;
+    const double bx = x1 + (x2 - x1) * t1, by = y1 + (y2 - y1) * t1;
+    const QPoint topLeft(static_cast<int>(std::floor(std::min(ax, bx))), static_cast<int>(std::floor(std::min(ay, by))));
+    const QPoint bottomRight(static_cast<int>(std::ceil(std::max(ax, bx))), static_cast<int>(std::ceil(std::max(ay, by))));
+    band += QRect(topLeft, bottomRight).adjusted(-pad, -pad, pad, pad);
+  }
+  return band;
+}
+
 QRect DrawingArea::Bounds(const ShapeLook& s) {
   if (!s.visible) return {};
   return QRect(Px(s.left), Px(s.top), Px(s.width), Px(s.height)).adjusted(-2, -2, 2, 2);
@@ -164,8 +186,7 @@ void DrawingArea::Sync() {
     const LineObject& l = *now[i];
     const LineLook look{l.x1, l.y1, l.x2, l.y2, l.color, l.width, l.visible};
     if (look == lines_[i]) continue;
-    update(Bounds(lines_[i]));
-    update(Bounds(look));
+    update(Band(lines_[i]) + Band(look));
     lines_[i] = look;
   }
 
@@ -185,24 +206,35 @@ void DrawingArea::Sync() {
 }
 
 void DrawingArea::SyncLabel(LabelShown& shown, const LabelObject& l) {
+  // Labels rarely change during a drag: compare plain values before asking
+  // Qt anything, and copy the caption only when something did change.
+  const LabelObject* last = shown.last ? &*shown.last : nullptr;
+  if (last && last->caption == l.caption && SameStyle(last->style, l.style) && last->fore == l.fore &&
+      last->back == l.back && last->opaque == l.opaque && last->left == l.left && last->top == l.top &&
+      last->visible == l.visible && last->layoutWidth == l.layoutWidth) {
+    return;
+  }
   OverlayLabel* w = shown.widget;
-  if (shown.fresh || shown.caption != l.caption) {
+  if (!last || last->caption != l.caption || !SameStyle(last->style, l.style) || last->layoutWidth != l.layoutWidth) {
+    // An unchanged caption (a name of thousands of characters, say) is not
+    // converted and measured again.
     const QString text = QString::fromStdString(l.caption);
     const QFont font = FontFor(l.style, l.style.bold);
     if (w->font() != font) w->setFont(font);
     w->setText(text);
-    shown.caption = l.caption;
     shown.size = TextBoxSize(font, text, l.layoutWidth);
-    shown.fresh = false;
   }
-  QPalette pal = w->palette();
-  pal.setColor(QPalette::WindowText, ToQColor(l.fore));
-  pal.setColor(QPalette::Window, ToQColor(l.back));
-  if (pal != w->palette()) w->setPalette(pal);
+  if (!last || last->fore != l.fore || last->back != l.back) {
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, ToQColor(l.fore));
+    pal.setColor(QPalette::Window, ToQColor(l.back));
+    if (pal != w->palette()) w->setPalette(pal);
+  }
   if (w->autoFillBackground() != l.opaque) w->setAutoFillBackground(l.opaque);
   const QRect geometry(QPoint(Px(l.left), Px(l.top)), shown.size);
   if (w->geometry() != geometry) w->setGeometry(geometry);
   if (w->isHidden() == l.visible) w->setVisible(l.visible);
+  shown.last = l;
 }
 
 void DrawingArea::SyncPicture(QWidget* w, const PictureObject& p) {

@@ -9,9 +9,11 @@
 #include <QImage>
 #include <QLabel>
 #include <QRect>
+#include <QRegion>
 #include <QSvgRenderer>
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -86,15 +88,15 @@ class DrawingArea : public QWidget {
 
   std::vector<const LineObject*> LinesInOrder() const;
   static QRect Bounds(const LineLook& l);
+  static QRegion Band(const LineLook& l);
   static QRect Bounds(const ShapeLook& s);
   void CopyRaster(const QRect& r);
   // What a label shows, so an unchanged caption (a name of thousands of
   // characters, say) is not converted and measured again at every event.
   struct LabelShown {
     OverlayLabel* widget = nullptr;
-    std::string caption;
+    std::optional<LabelObject> last;  // what the widget shows; none before the first Sync
     QSize size;
-    bool fresh = true;
   };
   void SyncLabel(LabelShown& shown, const LabelObject& l);
   void SyncPicture(QWidget* w, const PictureObject& p);
