@@ -242,12 +242,24 @@ void DrawingArea::SyncPicture(QWidget* w, const PictureObject& p) {
   if (w->geometry() != geometry) w->setGeometry(geometry);
 }
 
+// Qt's raster engine hands a copy of 96 rows or more to its thread pool and
+// waits for it: for the few hundred rows a drag repaints, the thread
+// wake-ups cost more than the copy itself. Bands of 64 rows stay on this
+// thread; the pixels are the same.
+void DrawingArea::DrawRaster(QPainter& p, const QRect& r) const {
+  constexpr int kRows = 64;
+  for (int top = r.top(); top <= r.bottom(); top += kRows) {
+    const QRect band(r.left(), top, r.width(), std::min(kRows, r.bottom() - top + 1));
+    p.drawImage(band.topLeft(), rgb_, band);
+  }
+}
+
 void DrawingArea::paintEvent(QPaintEvent* e) {
   QPainter p(this);
   const QRect exposed = e->rect().intersected(rect());
   p.setRenderHint(QPainter::SmoothPixmapTransform, false);
   // Nearest neighbour when scaled (pixel ratio 2, the printed page): no blur.
-  p.drawImage(exposed.topLeft(), rgb_, exposed);
+  for (const QRect& r : e->region()) DrawRaster(p, r.intersected(rect()));
 
   // Aliased, like the raster's own segments: a line covers whole pixels, and
   // the pixels beside it keep the raster's colours (the marks' seeds stay visible).

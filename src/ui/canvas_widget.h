@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QRect>
 #include <QRegion>
 #include <QSvgRenderer>
@@ -91,6 +92,7 @@ class DrawingArea : public QWidget {
   static QRegion Band(const LineLook& l);
   static QRect Bounds(const ShapeLook& s);
   void CopyRaster(const QRect& r);
+  void DrawRaster(QPainter& p, const QRect& r) const;
   // What a label shows, so an unchanged caption (a name of thousands of
   // characters, say) is not converted and measured again at every event.
   struct LabelShown {
