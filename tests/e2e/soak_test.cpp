@@ -458,6 +458,7 @@ TEST_F(SoakTest, ScriptedSessionMatchesTheModelAndKeepsItsMemory) {
 
   const auto t0 = std::chrono::steady_clock::now();
   long rss_warm = -1, rss_min = -1, rss_max = -1, next_check = checkpoint;
+  std::vector<std::pair<long, long>> rss_series;  // events, KiB
   while (s.events() < total && !HasFailure()) {
     s.Step();
     ASSERT_TRUE(s.answered()) << "the program stopped answering after " << s.events() << " events";
@@ -468,6 +469,7 @@ TEST_F(SoakTest, ScriptedSessionMatchesTheModelAndKeepsItsMemory) {
         const long rss = ResidentKiB(app_.pid());
         if (rss_warm < 0) rss_warm = rss_min = rss_max = rss;
         rss_min = std::min(rss_min, rss);
+        rss_series.emplace_back(s.events(), rss);
         rss_max = std::max(rss_max, rss);
       }
     }
@@ -501,6 +503,10 @@ TEST_F(SoakTest, ScriptedSessionMatchesTheModelAndKeepsItsMemory) {
       "end); %ld points on the figure's and the tools' lines\n",
       s.events(), seed, seconds, s.events() / std::max(seconds, 1e-9), rss_warm, warm_up, rss_end, rss_end - rss_warm,
       rss_min, rss_max, checks_, end.compared, inked_max_, end.inked, line_points_);
+  std::printf("soak: RSS in KiB by events:");
+  for (size_t i = 0; i < rss_series.size(); i += std::max<size_t>(1, rss_series.size() / 10))
+    std::printf(" %ld: %ld", rss_series[i].first, rss_series[i].second);
+  std::printf(" %ld: %ld\n", s.events(), rss_end);
   RecordProperty("events", static_cast<int>(s.events()));
   RecordProperty("rss_warm_kib", static_cast<int>(rss_warm));
   RecordProperty("rss_end_kib", static_cast<int>(rss_end));
