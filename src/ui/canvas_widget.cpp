@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "app/palette.h"
@@ -86,6 +87,11 @@ DrawingArea::DrawingArea(Form1& form, std::function<void()> afterEvent, QWidget*
     const Rgb c = PaletteRgb(i);
     palette_[i] = qRgb(c.r, c.g, c.b);
   }
+  // The first copy converts every pixel: the shown indices start as the
+  // raster's complement, so every byte differs.
+  const std::vector<std::uint8_t>& pixels = form_.gamen.raster.Pixels();
+  shownIndex_.resize(pixels.size());
+  std::transform(pixels.begin(), pixels.end(), shownIndex_.begin(), [](std::uint8_t v) { return static_cast<std::uint8_t>(~v); });
   CopyRaster(rect());
   form_.gamen.raster.TakeDamage();
 
@@ -160,21 +166,43 @@ QRect DrawingArea::Bounds(const ShapeLook& s) {
   return QRect(Px(s.left), Px(s.top), Px(s.width), Px(s.height)).adjusted(-2, -2, 2, 2);
 }
 
+// The core reports whole 16 x 16 tiles, and a drag redraws the marks in
+// place with mostly the same pixels (tens of thousands damaged, a few
+// thousand changed): rows are compared as bytes with the indices last shown,
+// only changed pixels are converted, and only the box of those, per row of
+// tiles, is repainted.
 void DrawingArea::CopyRaster(const QRect& r) {
   const QRect area = r.intersected(rgb_.rect());
+  if (area.isEmpty()) return;
   const Raster& raster = form_.gamen.raster;
-  for (int y = area.top(); y <= area.bottom(); ++y) {
-    const std::uint8_t* src = raster.Row(y);
-    auto* dst = reinterpret_cast<QRgb*>(rgb_.scanLine(y));
-    for (int x = area.left(); x <= area.right(); ++x) dst[x] = palette_[src[x]];
+  const auto count = static_cast<std::size_t>(area.width());
+  for (int top = area.top(); top <= area.bottom(); top += Raster::kTile) {
+    const int bottom = std::min(area.bottom(), top + Raster::kTile - 1);
+    int left = area.right() + 1, right = -1, first = -1, last = -1;
+    for (int y = top; y <= bottom; ++y) {
+      const std::uint8_t* src = raster.Row(y);
+      std::uint8_t* old = shownIndex_.data() + static_cast<std::size_t>(y) * Raster::kWidth;
+      if (std::memcmp(src + area.left(), old + area.left(), count) == 0) continue;
+      auto* dst = reinterpret_cast<QRgb*>(rgb_.scanLine(y));
+      int rowLeft = area.left(), rowRight = area.right();
+      while (src[rowLeft] == old[rowLeft]) ++rowLeft;
+      while (src[rowRight] == old[rowRight]) --rowRight;
+      for (int x = rowLeft; x <= rowRight; ++x) {
+        old[x] = src[x];
+        dst[x] = palette_[src[x]];
+      }
+      left = std::min(left, rowLeft);
+      right = std::max(right, rowRight);
+      if (first < 0) first = y;
+      last = y;
+    }
+    if (right >= 0) update(QRect(QPoint(left, first), QPoint(right, last)));
   }
 }
 
 void DrawingArea::Sync() {
   for (const PixelRect& d : form_.gamen.raster.TakeDamage()) {
-    const QRect r(d.left, d.top, d.width, d.height);
-    CopyRaster(r);
-    update(r);
+    CopyRaster(QRect(d.left, d.top, d.width, d.height));
   }
 
   const std::vector<const LineObject*> now = LinesInOrder();

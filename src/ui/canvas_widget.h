@@ -13,6 +13,7 @@
 #include <QRegion>
 #include <QSvgRenderer>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -106,6 +107,7 @@ class DrawingArea : public QWidget {
   Form1& form_;
   std::function<void()> afterEvent_;
   QImage rgb_;
+  std::vector<std::uint8_t> shownIndex_;  // the palette index of every pixel of rgb_
   std::array<QRgb, 256> palette_{};
   std::vector<LineLook> lines_;
   ShapeLook shape_{};
