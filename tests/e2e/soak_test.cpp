@@ -512,6 +512,11 @@ TEST_F(SoakTest, ScriptedSessionMatchesTheModelAndKeepsItsMemory) {
   RecordProperty("rss_end_kib", static_cast<int>(rss_end));
 
   ASSERT_GT(rss_warm, 0) << "no VmRSS for the program";
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizer's allocator keeps freed memory in quarantine: its resident
+  // figure says nothing about the program's own.
+  GTEST_SKIP() << "resident memory is not judged under AddressSanitizer";
+#endif
   EXPECT_LT(rss_end - rss_warm, 1024) << "resident memory grew from " << rss_warm << " KiB to " << rss_end << " KiB";
 }
 
