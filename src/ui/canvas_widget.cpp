@@ -5,6 +5,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -142,20 +143,32 @@ QRect DrawingArea::Bounds(const LineLook& l) {
 // A slanted line's bounding box is mostly empty: repainting a chain of small
 // boxes along it (each piece's box, grown like Bounds) covers every pixel the
 // pen reaches at a fraction of the area, so a drag repaints little besides
-// the moving lines themselves.
-QRegion DrawingArea::Band(const LineLook& l) {
-  if (!l.visible) return {};
+// the moving lines themselves. A line that moved a little (a drag step) gets
+// one chain for both places: piece i's box holds piece i of each, which
+// halves the boxes to merge; one that jumped gets a chain for each place.
+QRegion DrawingArea::Band(const LineLook& before, const LineLook& after) {
   constexpr int kPiece = 24;  // pixels along the longer axis per box
-  const int pad = l.width / 2 + 2;
-  const double x1 = Px(l.x1), y1 = Px(l.y1), x2 = Px(l.x2), y2 = Px(l.y2);
-  const int pieces = std::max(1, static_cast<int>(std::ceil(std::max(std::abs(x2 - x1), std::abs(y2 - y1)) / kPiece)));
+  if (!before.visible && !after.visible) return {};
+  if (!before.visible) return Band(after, after);
+  if (!after.visible) return Band(before, before);
+  const double a1x = Px(before.x1), a1y = Px(before.y1), a2x = Px(before.x2), a2y = Px(before.y2);
+  const double b1x = Px(after.x1), b1y = Px(after.y1), b2x = Px(after.x2), b2y = Px(after.y2);
+  const auto near = [](double ax, double ay, double bx, double by) {
+    return std::abs(ax - bx) <= kPiece && std::abs(ay - by) <= kPiece;
+  };
+  if (!near(a1x, a1y, b1x, b1y) || !near(a2x, a2y, b2x, b2y)) return Band(before, before) + Band(after, after);
+  const int pad = std::max(before.width, after.width) / 2 + 2;
+  const double extent = std::max({std::abs(a2x - a1x), std::abs(a2y - a1y), std::abs(b2x - b1x), std::abs(b2y - b1y)});
+  const int pieces = std::max(1, static_cast<int>(std::ceil(extent / kPiece)));
   QRegion band;
   for (int i = 0; i < pieces; ++i) {
     const double t0 = static_cast<double>(i) / pieces, t1 = static_cast<double>(i + 1) / pieces;
-    const double ax = x1 + (x2 - x1) * t0, ay = y1 + (y2 - y1) * t0;
-    const double bx = x1 + (x2 - x1) * t1, by = y1 + (y2 - y1) * t1;
-    const QPoint topLeft(static_cast<int>(std::floor(std::min(ax, bx))), static_cast<int>(std::floor(std::min(ay, by))));
-    const QPoint bottomRight(static_cast<int>(std::ceil(std::max(ax, bx))), static_cast<int>(std::ceil(std::max(ay, by))));
+    const double xs[] = {a1x + (a2x - a1x) * t0, a1x + (a2x - a1x) * t1, b1x + (b2x - b1x) * t0, b1x + (b2x - b1x) * t1};
+    const double ys[] = {a1y + (a2y - a1y) * t0, a1y + (a2y - a1y) * t1, b1y + (b2y - b1y) * t0, b1y + (b2y - b1y) * t1};
+    const auto [xMin, xMax] = std::minmax_element(std::begin(xs), std::end(xs));
+    const auto [yMin, yMax] = std::minmax_element(std::begin(ys), std::end(ys));
+    const QPoint topLeft(static_cast<int>(std::floor(*xMin)), static_cast<int>(std::floor(*yMin)));
+    const QPoint bottomRight(static_cast<int>(std::ceil(*xMax)), static_cast<int>(std::ceil(*yMax)));
     band += QRect(topLeft, bottomRight).adjusted(-pad, -pad, pad, pad);
   }
   return band;
@@ -214,7 +227,7 @@ void DrawingArea::Sync() {
     const LineObject& l = *now[i];
     const LineLook look{l.x1, l.y1, l.x2, l.y2, l.color, l.width, l.visible};
     if (look == lines_[i]) continue;
-    update(Band(lines_[i]) + Band(look));
+    update(Band(lines_[i], look));
     lines_[i] = look;
   }
 

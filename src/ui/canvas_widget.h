@@ -90,7 +90,7 @@ class DrawingArea : public QWidget {
 
   std::vector<const LineObject*> LinesInOrder() const;
   static QRect Bounds(const LineLook& l);
-  static QRegion Band(const LineLook& l);
+  static QRegion Band(const LineLook& before, const LineLook& after);
   static QRect Bounds(const ShapeLook& s);
   void CopyRaster(const QRect& r);
   void DrawRaster(QPainter& p, const QRect& r) const;
