@@ -230,13 +230,20 @@ class Session {
   long events() const { return events_; }
   bool answered() const { return answered_; }
 
+  // What the session went through, for the figures it prints.
+  struct Seen {
+    long drag_steps = 0, refused_steps = 0, strokes[16] = {}, thick_strokes = 0, segments = 0, tool_full = 0;
+    long resets = 0, right_presses = 0;
+  };
+  const Seen& seen() const { return seen_; }
+
   // One gesture or click, chosen by the mode the model is in.
   void Step() {
     const bool figure = model_.memoMode == 0 && model_.lineMode == 0;
     const int r = Uniform(0, 99);
     if (figure) {
       if (r < 45) return DragVertex();
-      if (r < 55) return ClickControl(Ctl::Command3);  // memo on
+      if (r < 53) return ClickControl(Ctl::Command3);  // memo on
       if (r < 63) return ClickControl(Ctl::Command5);  // line tool on
     } else if (model_.memoMode == 1) {
       if (r < 45) return Stroke();
@@ -262,6 +269,7 @@ class Session {
     if (r < 95) return ClickControl(lesson::Check1(Uniform(0, 4)));
     if (r < 97) {  // "初期画面": what it wipes is compared first
       Compare();
+      ++seen_.resets;
       return ClickControl(Ctl::Command1);
     }
     return Tap(1);                                      // a left click somewhere
@@ -328,14 +336,38 @@ class Session {
     canvas.setY(std::clamp(canvas.y(), 0, OverlayMask::H - 1));
     const QPoint c = canvas + Lesson::kCanvasOrigin;
     Send([&] { drv_.Move(app_.client().x() + c.x(), app_.client().y() + c.y()); },
-         [&] { model_.MouseMove(canvas.x(), canvas.y()); });
+         [&] {
+           const double ax = model_.ax, bx = model_.bx, cx = model_.cx;
+           const float cy = model_.cy;
+           const bool dragging = model_.dragTarget != 0 && model_.memoMode == 0 && model_.lineMode == 0;
+           const bool moved = canvas.x() != model_.lastX || canvas.y() != model_.lastY;
+           model_.MouseMove(canvas.x(), canvas.y());
+           if (dragging && moved) {
+             ++seen_.drag_steps;
+             if (model_.ax == ax && model_.bx == bx && model_.cx == cx && model_.cy == cy) ++seen_.refused_steps;
+           }
+         });
     pointer_ = canvas;
   }
   void Press(int button) {
-    Send([&] { drv_.Button(button, true); }, [&] { model_.MouseDown(ToModel(button), pointer_.x(), pointer_.y()); });
+    Send([&] { drv_.Button(button, true); },
+         [&] {
+           if (button == 1 && model_.memoMode == 1) {
+             ++seen_.strokes[model_.penColor & 15];
+             if (model_.gamen.PenWidth() > 3 && model_.penColor != lesson::kWhite) ++seen_.thick_strokes;
+           }
+           if (button == 3) ++seen_.right_presses;
+           model_.MouseDown(ToModel(button), pointer_.x(), pointer_.y());
+         });
   }
   void Release(int button) {
-    Send([&] { drv_.Button(button, false); }, [&] { model_.MouseUp(ToModel(button), pointer_.x(), pointer_.y()); });
+    Send([&] { drv_.Button(button, false); },
+         [&] {
+           const bool drawing = model_.lineMode == 1 && model_.lineDrawing == 1;
+           model_.MouseUp(ToModel(button), pointer_.x(), pointer_.y());
+           if (drawing) ++seen_.segments;
+           if (drawing && model_.lineMode == 0) ++seen_.tool_full;
+         });
   }
   static MouseButton ToModel(int button) {
     return button == 1 ? MouseButton::Left : button == 2 ? MouseButton::Middle : MouseButton::Right;
@@ -363,7 +395,9 @@ class Session {
                                    : QPoint(401, 313);
     QPoint p;
     if (!PressPoint(around, v == 3 ? 380 : 45, &p)) return;
-    Gesture(p, 1, Uniform(2, 14), 14);
+    // Now and then a long sweep one way, which runs the vertex into its limits.
+    const bool sweep = Uniform(0, 3) == 0;
+    Gesture(p, 1, Uniform(2, 14), 14, sweep ? QPoint(Uniform(-50, 50), Uniform(-40, 40)) : QPoint());
   }
   void Stroke() {
     QPoint p;
@@ -371,12 +405,12 @@ class Session {
     inked_ = inked_ || model_.memoMode == 1;
     Gesture(p, Uniform(0, 9) == 0 ? 3 : 1, Uniform(1, 12), 25);
   }
-  void Gesture(QPoint start, int button, int moves, int step) {
+  void Gesture(QPoint start, int button, int moves, int step, QPoint drift = {}) {
     Jump(start + Lesson::kCanvasOrigin, true);
     Press(button);
     QPoint at = start;
     for (int i = 0; i < moves; ++i) {
-      at += QPoint(Uniform(-step, step), Uniform(-step, step));
+      at += drift + QPoint(Uniform(-step, step), Uniform(-step, step));
       MoveHeld(at);
       at = pointer_;
     }
@@ -398,6 +432,7 @@ class Session {
   long events_ = 0;
   bool answered_ = true;
   bool inked_ = false;  // memo strokes drawn since the last comparison
+  Seen seen_;
 };
 
 class SoakTest : public ::testing::Test {
@@ -503,6 +538,12 @@ TEST_F(SoakTest, ScriptedSessionMatchesTheModelAndKeepsItsMemory) {
       "end); %ld points on the figure's and the tools' lines\n",
       s.events(), seed, seconds, s.events() / std::max(seconds, 1e-9), rss_warm, warm_up, rss_end, rss_end - rss_warm,
       rss_min, rss_max, checks_, end.compared, inked_max_, end.inked, line_points_);
+  const Session::Seen& k = s.seen();
+  std::printf(
+      "soak: %ld drag steps (%ld refused at a limit), memo strokes red %ld green %ld blue %ld eraser %ld (%ld thick), "
+      "%ld straight lines (%ld filled the fifth slot), %ld right presses, %ld resets\n",
+      k.drag_steps, k.refused_steps, k.strokes[lesson::kRed], k.strokes[lesson::kGreen], k.strokes[lesson::kBlue],
+      k.strokes[lesson::kWhite], k.thick_strokes, k.segments, k.tool_full, k.right_presses, k.resets);
   std::printf("soak: RSS in KiB by events:");
   for (size_t i = 0; i < rss_series.size(); i += std::max<size_t>(1, rss_series.size() / 10))
     std::printf(" %ld: %ld", rss_series[i].first, rss_series[i].second);
