@@ -1,11 +1,79 @@
 // Plain-text labels of the window and the canvas; see text_label.h.
 #include "ui/text_label.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
+#include <QTextLine>
+#include <QTextOption>
+#include <cmath>
 
 #include "ui/fonts.h"
 
 namespace lesson::ui {
+
+bool CaptionLayout::Plain(const QString& text, Qt::Alignment align) {
+  if (text.isEmpty()) return false;
+  if ((align & Qt::AlignRight) && text.front() == QLatin1Char(' ')) return false;
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    // Controls (line breaks, tabs), the length-variant separator and the
+    // paragraph separators all get drawText's own handling.
+    if (u < 0x20 || (u >= 0x7f && u <= 0x9f) || u == 0x2028 || u == 0x2029) return false;
+  }
+  return true;
+}
+
+void CaptionLayout::Draw(QPainter& p, const QRect& box, Qt::Alignment align, const QString& text) {
+  const int flags = static_cast<int>(align) | Qt::TextSingleLine;
+  // Only the horizontal alignments this program uses, from the top.
+  const bool simple = (align & Qt::AlignVertical_Mask) == Qt::AlignTop &&
+                      ((align & Qt::AlignHorizontal_Mask) == Qt::AlignLeft ||
+                       (align & Qt::AlignHorizontal_Mask) == Qt::AlignRight) &&
+                      p.layoutDirection() == Qt::LeftToRight;
+  if (!simple || !Plain(text, align)) {
+    p.drawText(box, flags, text);
+    return;
+  }
+  const QFont& font = p.font();
+  if (!layout_ || text_ != text || font_ != font) {
+    // As drawText lays out a line that does not wrap.
+    layout_ = std::make_unique<QTextLayout>(text, font);
+    layout_->setCacheEnabled(true);
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight);
+    option.setAlignment(Qt::AlignLeft);
+    option.setWrapMode(QTextOption::ManualWrap);
+    option.setFlags(option.flags() | QTextOption::IncludeTrailingSpaces);
+    layout_->setTextOption(option);
+    layout_->beginLayout();
+    QTextLine line = layout_->createLine();
+    if (line.isValid()) {
+      line.setLineWidth(0x01000000);
+      line.setPosition(QPointF(0, 0));
+    }
+    layout_->endLayout();
+    text_ = text;
+    font_ = font;
+  }
+  if (layout_->lineCount() != 1) {
+    p.drawText(box, flags, text);
+    return;
+  }
+  const QTextLine line = layout_->lineAt(0);
+  const QRectF r(box);
+  // drawText clips to the box only when the line's box does not fit in it
+  // (and then glyphs overhanging the box are cut): the same test here.
+  const qreal width = line.naturalTextWidth();
+  const qreal boundsLeft = (align & Qt::AlignRight) ? r.width() - width : 0;
+  const bool clip = !r.contains(QRectF(r.x() + boundsLeft, r.y(), width, line.ascent() + line.descent()));
+  const qreal xoff = (align & Qt::AlignRight) ? r.width() - line.horizontalAdvance() : 0;
+  if (clip) {
+    p.save();
+    p.setClipRect(r, Qt::IntersectClip);
+  }
+  line.draw(&p, QPointF(r.x() + xoff, r.y()));
+  if (clip) p.restore();
+}
 
 TextLabel::TextLabel(QWidget* parent) : QLabel(parent) {
   setTextFormat(Qt::PlainText);
@@ -18,7 +86,7 @@ void TextLabel::paintEvent(QPaintEvent*) {
   p.setFont(font());
   p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
   const QRect box = rect().adjusted(-LeadTrim(font(), text()), -TopTrim(font()), 0, 0);
-  p.drawText(box, static_cast<int>(alignment()) | Qt::TextSingleLine, text());
+  caption_.Draw(p, box, alignment(), text());
 }
 
 }  // namespace lesson::ui
