@@ -233,12 +233,14 @@ class Session {
   // What the session went through, for the figures it prints.
   struct Seen {
     long drag_steps = 0, refused_steps = 0, strokes[16] = {}, thick_strokes = 0, segments = 0, tool_full = 0;
-    long resets = 0, right_presses = 0;
+    long resets = 0, right_presses = 0, minimised = 0, covered = 0;
   };
   const Seen& seen() const { return seen_; }
 
-  // One gesture or click, chosen by the mode the model is in.
+  // One gesture or click, chosen by the mode the model is in; now and then
+  // what a window manager does between them, which must change nothing.
   void Step() {
+    if (Uniform(0, 99) == 0) return WindowFault();
     const bool figure = model_.memoMode == 0 && model_.lineMode == 0;
     const int r = Uniform(0, 99);
     if (figure) {
@@ -382,6 +384,27 @@ class Session {
       }
     }
     return false;
+  }
+
+  // Minimise and restore, or lay another window over part of this one and
+  // take it away; the next comparison sees whether anything was lost.
+  void WindowFault() {
+    const unsigned long w = app_.window();
+    if (Uniform(0, 1) == 0) {
+      ++seen_.minimised;
+      drv_.Unmap(w);
+      WaitUntil([&] { return !drv_.Viewable(w); });
+      drv_.Map(w);
+      WaitUntil([&] { return drv_.Viewable(w); });
+    } else {
+      ++seen_.covered;
+      const QRect c = app_.client();
+      const QRect r(c.x() + Uniform(-50, 850), c.y() + Uniform(-50, 600), Uniform(20, 400), Uniform(20, 300));
+      const unsigned long cover = drv_.Cover(r);
+      drv_.Ping(w);
+      drv_.Uncover(cover);
+    }
+    if (!drv_.Ping(w)) answered_ = false;
   }
 
   // A press near A, B or C (or anywhere), a walk of small steps, a release.
@@ -541,9 +564,10 @@ TEST_F(SoakTest, ScriptedSessionMatchesTheModelAndKeepsItsMemory) {
   const Session::Seen& k = s.seen();
   std::printf(
       "soak: %ld drag steps (%ld refused at a limit), memo strokes red %ld green %ld blue %ld eraser %ld (%ld thick), "
-      "%ld straight lines (%ld filled the fifth slot), %ld right presses, %ld resets\n",
+      "%ld straight lines (%ld filled the fifth slot), %ld right presses, %ld resets; minimised %ld and covered %ld "
+      "times\n",
       k.drag_steps, k.refused_steps, k.strokes[lesson::kRed], k.strokes[lesson::kGreen], k.strokes[lesson::kBlue],
-      k.strokes[lesson::kWhite], k.thick_strokes, k.segments, k.tool_full, k.right_presses, k.resets);
+      k.strokes[lesson::kWhite], k.thick_strokes, k.segments, k.tool_full, k.right_presses, k.resets, k.minimised, k.covered);
   std::printf("soak: RSS in KiB by events:");
   for (size_t i = 0; i < rss_series.size(); i += std::max<size_t>(1, rss_series.size() / 10))
     std::printf(" %ld: %ld", rss_series[i].first, rss_series[i].second);
