@@ -10,9 +10,12 @@
 // cannot merge them. Every drag step, refused steps near the limits included,
 // and every memo segment therefore reach the program as they reach the model.
 //
+// Between the gestures, now and then, what a window manager does: minimise
+// and restore, or another window laid over part of this one and taken away.
+//
 // LESSON_SOAK_EVENTS sets the number of events (scripts/soak runs a long one);
-// LESSON_SOAK_SEED another fixed seed; LESSON_SOAK_FAULTS=1 adds minimising
-// and covering between the gestures (see the README: not yet reliable).
+// LESSON_SOAK_SEED another fixed seed; LESSON_SOAK_FAULTS=0 leaves the window
+// faults out.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -241,9 +244,9 @@ class Session {
   };
   const Seen& seen() const { return seen_; }
 
-  // One gesture or click, chosen by the mode the model is in. With
-  // LESSON_SOAK_FAULTS set, now and then also what a window manager does
-  // between them, which must change nothing.
+  // One gesture or click, chosen by the mode the model is in; with faults on,
+  // now and then instead what a window manager does between them, which must
+  // change nothing.
   void Step() {
     if (faults_ && Uniform(0, 99) == 0) return WindowFault();
     const bool figure = model_.memoMode == 0 && model_.lineMode == 0;
@@ -392,7 +395,10 @@ class Session {
   }
 
   // Minimise and restore, or lay another window over part of this one and
-  // take it away; the next comparison sees whether anything was lost.
+  // take it away; the next comparison sees whether anything was lost. The
+  // restore hands the window the keyboard back (Driver::Map), as a window
+  // manager does: left without it, Qt deactivates the window a moment later
+  // and a click in progress then is lost by the program but not by the model.
   void WindowFault() {
     const unsigned long w = app_.window();
     if (Uniform(0, 1) == 0) {
@@ -515,7 +521,7 @@ TEST_F(SoakTest, ScriptedSessionMatchesTheModelAndKeepsItsMemory) {
   const long warm_up = std::max(1000L, total / 10);
   const long checkpoint = std::max(250L, std::min(2000L, total / 40));
   const unsigned seed = static_cast<unsigned>(EnvLong("LESSON_SOAK_SEED", 20261222));
-  Session s(app_, drv_, seed, EnvLong("LESSON_SOAK_FAULTS", 0) != 0);
+  Session s(app_, drv_, seed, EnvLong("LESSON_SOAK_FAULTS", 1) != 0);
   ASSERT_TRUE(s.Ping()) << "the program does not answer a ping";
   ASSERT_TRUE(ScreenMatches(s, "start"));
   s.compare = [&] { EXPECT_TRUE(ScreenMatches(s, "before-wipe")); };

@@ -78,8 +78,15 @@ class Driver {
     XUnmapWindow(dpy_, window);
     XSync(dpy_, False);
   }
+  // Restoring also gives the window the keyboard back, as a window manager
+  // does. Without that the focus stays on the root after the unmap, and Qt
+  // deactivates the window some 400 ms after the FocusOut (it waits that long for
+  // a FocusIn); a button pressed at that moment loses its press and the
+  // release then clicks nothing, which no ping can order. The FocusIn this
+  // sends reaches the program before any later ping and cancels that.
   void Map(unsigned long window) {
     XMapRaised(dpy_, window);
+    XSetInputFocus(dpy_, window, RevertToParent, CurrentTime);
     XSync(dpy_, False);
   }
   // What a window manager does when the frame is dragged to a new size.
