@@ -86,9 +86,7 @@ void Form1::InitScreen() {
   lineMode = 0;
   lineSlot = 0;
   dragTarget = 0;
-  gridOn = 0;
-  for (LineObject& l : Line2) l.visible = false;
-  for (LineObject& l : Line3) l.visible = false;
+  GridOff();
 
   ax = 600;
   ay = 150;

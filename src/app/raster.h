@@ -1,12 +1,13 @@
 // The canvas raster: 802 x 626 palette indices, the drawing area of `gamen`.
 //
 // Every write goes through FillSpan (or Plot, its one-pixel form, or a
-// painter's own row writes reported with MarkWritten), which also records
-// two things: per row, which 16-pixel pieces may differ from the base
-// (white, or the background picture), so that Clear restores only those; and
-// per 16 x 16 tile, which tiles changed since the shell last asked, so that it
-// repaints only those. Rows rather than tiles for Clear, because the marks'
-// outlines are 1-pixel lines: a tile would restore 16 rows for one.
+// painter's own row writes reported with MarkRowWritten and
+// MarkTilesWritten), which also records two things: per row, which 16-pixel
+// pieces may differ from the base (white, or the background picture), so
+// that Clear restores only those; and per 16 x 16 tile, which tiles changed
+// since the shell last asked, so that it repaints only those. Rows rather
+// than tiles for Clear, because the marks' outlines are 1-pixel lines: a tile
+// would restore 16 rows for one.
 #pragma once
 
 #include <algorithm>
@@ -63,12 +64,8 @@ class Raster {
   // the record of what they wrote there (bit i: pixels 16 i .. 16 i + 15),
   // which they must give for every pixel they change.
   std::uint8_t* RowForWriting(int y) { return pixels_.data() + Index(0, y); }
-  void MarkWritten(int y, std::uint64_t pieces) {
-    differsFromBase_[y] |= pieces;
-    damage_[y / kTile] |= pieces;
-  }
-  // MarkWritten in two halves, for painters that keep the union of a tile
-  // row's pieces themselves: every row written, then every row of tiles.
+  // Reported in two halves, so a painter can keep the union of a tile row's
+  // pieces itself: every row written, then every row of tiles.
   void MarkRowWritten(int y, std::uint64_t pieces) { differsFromBase_[y] |= pieces; }
   void MarkTilesWritten(int tileRow, std::uint64_t pieces) { damage_[tileRow] |= pieces; }
   // Plot for a pixel the caller knows to be inside the area.
