@@ -6,6 +6,7 @@
 #include <malloc.h>
 #endif
 
+#include "ui/frame_trace.h"
 #include "ui/main_window.h"
 #include "ui/qt_platform.h"
 
@@ -24,5 +25,6 @@ int main(int argc, char** argv) {
   lesson::ui::MainWindow window(platform);
   platform.SetWindow(&window);
   window.show();
+  lesson::ui::FrameTrace::InstallFromEnvironment(&window);
   return app.exec();
 }
