@@ -75,7 +75,7 @@ void LetterPicture::mouseDoubleClickEvent(QMouseEvent* e) { e->accept(); }
 
 // --- Drawing area --------------------------------------------------------
 
-DrawingArea::DrawingArea(Form1& form, std::function<void()> afterEvent, QWidget* parent)
+DrawingArea::DrawingArea(Form1& form, std::function<void(bool move)> afterEvent, QWidget* parent)
     : QWidget(parent),
       form_(form),
       afterEvent_(std::move(afterEvent)),
@@ -330,24 +330,24 @@ void DrawingArea::paintEvent(QPaintEvent* e) {
 void DrawingArea::mousePressEvent(QMouseEvent* e) {
   form_.MouseDown(ToButton(e->button()), e->position().x(), e->position().y());
   e->accept();
-  afterEvent_();
+  afterEvent_(false);
 }
 
 void DrawingArea::mouseMoveEvent(QMouseEvent* e) {
   form_.MouseMove(e->position().x(), e->position().y());
   e->accept();
-  afterEvent_();
+  afterEvent_(true);
 }
 
 void DrawingArea::mouseReleaseEvent(QMouseEvent* e) {
   form_.MouseUp(ToButton(e->button()), e->position().x(), e->position().y());
   e->accept();
-  afterEvent_();
+  afterEvent_(false);
 }
 
 // --- Frame ---------------------------------------------------------------
 
-CanvasWidget::CanvasWidget(Form1& form, std::function<void()> afterEvent, QWidget* parent) : QFrame(parent) {
+CanvasWidget::CanvasWidget(Form1& form, std::function<void(bool move)> afterEvent, QWidget* parent) : QFrame(parent) {
   setObjectName(QStringLiteral("gamen"));
   setFrameStyle(QFrame::Panel | QFrame::Sunken);
   setLineWidth(kFrame);

@@ -60,7 +60,9 @@ class LetterPicture : public QWidget {
 
 class DrawingArea : public QWidget {
  public:
-  DrawingArea(Form1& form, std::function<void()> afterEvent, QWidget* parent);
+  // afterEvent is told whether the event was a pointer move (shown with the
+  // next frame) or a press or release (shown at once).
+  DrawingArea(Form1& form, std::function<void(bool move)> afterEvent, QWidget* parent);
 
   // Brings the raster copy and the overlay objects up to date with the form
   // and schedules repaints of what changed only.
@@ -105,7 +107,7 @@ class DrawingArea : public QWidget {
   void SyncPicture(QWidget* w, const PictureObject& p);
 
   Form1& form_;
-  std::function<void()> afterEvent_;
+  std::function<void(bool move)> afterEvent_;
   QImage rgb_;
   std::vector<std::uint8_t> shownIndex_;  // the palette index of every pixel of rgb_
   std::array<QRgb, 256> palette_{};
@@ -121,7 +123,7 @@ class DrawingArea : public QWidget {
 class CanvasWidget : public QFrame {
  public:
   static constexpr int kFrame = 2;
-  CanvasWidget(Form1& form, std::function<void()> afterEvent, QWidget* parent);
+  CanvasWidget(Form1& form, std::function<void(bool move)> afterEvent, QWidget* parent);
   DrawingArea* area() const { return area_; }
   void Sync() { area_->Sync(); }
 

@@ -115,7 +115,8 @@ void MainWindow::Build() {
         break;
       }
       case Kind::Canvas:
-        canvas_ = new CanvasWidget(form_, [this] { Sync(); }, this);
+        canvas_ = new CanvasWidget(
+            form_, [this](bool move) { move ? pacer_.Moved() : pacer_.ShowNow(); }, this);
         w = canvas_;
         break;
     }
@@ -147,7 +148,16 @@ void MainWindow::Build() {
 
 void MainWindow::OnClick(Ctl c) {
   form_.Click(c);
-  Sync();
+  pacer_.ShowNow();
+}
+
+void MainWindow::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  // The native window exists once shown: frames follow its screen's refresh.
+  if (!watchingScreen_ && windowHandle() != nullptr) {
+    pacer_.Watch(windowHandle());
+    watchingScreen_ = true;
+  }
 }
 
 void MainWindow::Sync() {

@@ -11,6 +11,7 @@
 
 #include "app/form1.h"
 #include "output/platform.h"
+#include "ui/frame_pacer.h"
 
 namespace lesson::ui {
 
@@ -30,8 +31,15 @@ class MainWindow : public QWidget {
   QWidget* widget(Ctl c) const { return widgets_[static_cast<int>(c)]; }
   CanvasWidget* canvas() const { return canvas_; }
 
-  // Brings every widget and the canvas up to date with the form.
+  // Brings every widget and the canvas up to date with the form. After an
+  // event the pacer calls it: at once, or for pointer moves with the next
+  // frame (FramePacer).
   void Sync();
+  // Pointer moves wait to be shown with the next frame.
+  bool framePending() const { return pacer_.pending(); }
+
+ protected:
+  void showEvent(QShowEvent* e) override;
 
  private:
   void Build();
@@ -39,6 +47,8 @@ class MainWindow : public QWidget {
   void SyncControl(Ctl c);
 
   Form1 form_;
+  FramePacer pacer_{[this] { Sync(); }};
+  bool watchingScreen_ = false;
   std::array<QWidget*, kControlCount> widgets_{};
   // The model state each widget last showed: Sync runs after every pointer
   // move, and most controls never change during a drag, so plain values are
