@@ -1,11 +1,15 @@
 // The frame pacer; see frame_pacer.h.
 #include "ui/frame_pacer.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QScreen>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <utility>
+
+#include "ui/frame_trace.h"
 
 namespace lesson::ui {
 
@@ -84,7 +88,12 @@ void FramePacer::Show(nanoseconds frameTime) {
   pending_ = false;
   timer_.stop();
   lastFrame_ = frameTime;
+  FrameTrace::Note('Y');
   show_();
+  // Paint and flush now: left to the event loop, the repaint waits behind
+  // the input that came in meanwhile, and those moves would miss this frame
+  // (painted from the state taken before them) and wait a whole interval.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
 }
 
 void FramePacer::Arm(nanoseconds now) {

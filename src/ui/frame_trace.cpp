@@ -2,6 +2,7 @@
 #include "ui/frame_trace.h"
 
 #include <QEvent>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 #include <chrono>
@@ -16,14 +17,26 @@ void FrameTrace::InstallFromEnvironment(QWidget* window) {
   new FrameTrace(window, out);
 }
 
+FrameTrace* FrameTrace::current_ = nullptr;
+
+void FrameTrace::Note(char kind) {
+  if (current_ != nullptr) current_->Write(kind);
+}
+
 FrameTrace::FrameTrace(QWidget* window, std::FILE* out) : QObject(window), window_(window), out_(out) {
+  current_ = this;
   // Pointer events reach the native window before Qt hands them to a child;
   // repaints run when the top-level widget takes its update request.
   window->windowHandle()->installEventFilter(this);
   window->installEventFilter(this);
+  QScreen* screen = window->windowHandle()->screen();
+  std::fprintf(out_, "S %.3f\n", screen != nullptr ? screen->refreshRate() : 0.0);
 }
 
-FrameTrace::~FrameTrace() { std::fclose(out_); }
+FrameTrace::~FrameTrace() {
+  if (current_ == this) current_ = nullptr;
+  std::fclose(out_);
+}
 
 void FrameTrace::Write(char kind) {
   const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(

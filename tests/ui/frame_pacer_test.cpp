@@ -3,7 +3,9 @@
 // real clock and event loop, that a waiting move is shown in the end.
 #include <gtest/gtest.h>
 
+#include <QPaintEvent>
 #include <QTest>
+#include <QWidget>
 #include <chrono>
 #include <limits>
 #include <vector>
@@ -173,6 +175,28 @@ TEST(FramePacer, OnTheRealClockAWaitingMoveIsShownWithoutAnyFurtherEvent) {
   }
   EXPECT_TRUE(QTest::qWaitFor([&] { return shown == 3; }, 5000));
   EXPECT_FALSE(pacer.pending());
+}
+
+// A frame is painted when the pacer shows it, not after whatever input the
+// event loop holds: painted later, it would still show the state taken
+// before that input, and the moves in it would wait a whole further frame.
+TEST(FramePacer, AFrameIsPaintedWhenItIsShownNotAfterTheQueuedInput) {
+  struct Screen : QWidget {
+    int painted = 0;
+    void paintEvent(QPaintEvent*) override { ++painted; }
+  } screen;
+  screen.resize(40, 30);
+  screen.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+  QTest::qWait(50);
+  const int before = screen.painted;
+  FramePacer pacer([&] { screen.update(); });
+  pacer.ShowNow();
+  EXPECT_EQ(screen.painted, before + 1);  // no event loop turn in between
+  pacer.Moved();  // shown at once only if a refresh passed; either way painted when shown
+  if (!pacer.pending()) {
+    EXPECT_EQ(screen.painted, before + 2);
+  }
 }
 
 }  // namespace
