@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <iterator>
 #include <cmath>
-#include <cstring>
 #include <utility>
 
 #include "app/palette.h"
@@ -18,6 +17,15 @@ namespace lesson::ui {
 namespace {
 
 QColor ToQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
+
+RasterView::Palette ScreenPalette() {
+  RasterView::Palette p{};
+  for (int i = 0; i < 256; ++i) {
+    const Rgb c = PaletteRgb(i);
+    p[static_cast<std::size_t>(i)] = qRgb(c.r, c.g, c.b);
+  }
+  return p;
+}
 
 MouseButton ToButton(Qt::MouseButton b) {
   switch (b) {
@@ -79,21 +87,12 @@ DrawingArea::DrawingArea(Form1& form, std::function<void(bool move)> afterEvent,
     : QWidget(parent),
       form_(form),
       afterEvent_(std::move(afterEvent)),
-      rgb_(Raster::kWidth, Raster::kHeight, QImage::Format_RGB32) {
+      raster_(Raster::kWidth, Raster::kHeight, ScreenPalette()) {
   setObjectName(QStringLiteral("gamenArea"));
   setFixedSize(Raster::kWidth, Raster::kHeight);
   setMouseTracking(true);  // moves without a button centre the eraser cursor
   setAttribute(Qt::WA_OpaquePaintEvent);
-  for (int i = 0; i < 256; ++i) {
-    const Rgb c = PaletteRgb(i);
-    palette_[i] = qRgb(c.r, c.g, c.b);
-  }
-  // The first copy converts every pixel: the shown indices start as the
-  // raster's complement, so every byte differs.
-  const std::vector<std::uint8_t>& pixels = form_.gamen.raster.Pixels();
-  shownIndex_.resize(pixels.size());
-  std::transform(pixels.begin(), pixels.end(), shownIndex_.begin(), [](std::uint8_t v) { return static_cast<std::uint8_t>(~v); });
-  CopyRaster(rect());
+  raster_.Copy(form_.gamen.raster.Pixels().data(), Raster::kWidth, rect(), damage_);
   form_.gamen.raster.TakeDamage();
 
   for (std::size_t i = 0; i < label2_.size(); ++i) {
@@ -146,21 +145,24 @@ QRect DrawingArea::Bounds(const LineLook& l) {
 // the moving lines themselves. A line that moved a little (a drag step) gets
 // one chain for both places: piece i's box holds piece i of each, which
 // halves the boxes to merge; one that jumped gets a chain for each place.
-QRegion DrawingArea::Band(const LineLook& before, const LineLook& after) {
+void DrawingArea::Band(const LineLook& before, const LineLook& after, Damage& out) {
   constexpr int kPiece = 24;  // pixels along the longer axis per box
-  if (!before.visible && !after.visible) return {};
-  if (!before.visible) return Band(after, after);
-  if (!after.visible) return Band(before, before);
+  if (!before.visible && !after.visible) return;
+  if (!before.visible) return Band(after, after, out);
+  if (!after.visible) return Band(before, before, out);
   const double a1x = Px(before.x1), a1y = Px(before.y1), a2x = Px(before.x2), a2y = Px(before.y2);
   const double b1x = Px(after.x1), b1y = Px(after.y1), b2x = Px(after.x2), b2y = Px(after.y2);
   const auto near = [](double ax, double ay, double bx, double by) {
     return std::abs(ax - bx) <= kPiece && std::abs(ay - by) <= kPiece;
   };
-  if (!near(a1x, a1y, b1x, b1y) || !near(a2x, a2y, b2x, b2y)) return Band(before, before) + Band(after, after);
+  if (!near(a1x, a1y, b1x, b1y) || !near(a2x, a2y, b2x, b2y)) {
+    Band(before, before, out);
+    Band(after, after, out);
+    return;
+  }
   const int pad = std::max(before.width, after.width) / 2 + 2;
   const double extent = std::max({std::abs(a2x - a1x), std::abs(a2y - a1y), std::abs(b2x - b1x), std::abs(b2y - b1y)});
   const int pieces = std::max(1, static_cast<int>(std::ceil(extent / kPiece)));
-  QRegion band;
   for (int i = 0; i < pieces; ++i) {
     const double t0 = static_cast<double>(i) / pieces, t1 = static_cast<double>(i + 1) / pieces;
     const double xs[] = {a1x + (a2x - a1x) * t0, a1x + (a2x - a1x) * t1, b1x + (b2x - b1x) * t0, b1x + (b2x - b1x) * t1};
@@ -169,9 +171,8 @@ QRegion DrawingArea::Band(const LineLook& before, const LineLook& after) {
     const auto [yMin, yMax] = std::minmax_element(std::begin(ys), std::end(ys));
     const QPoint topLeft(static_cast<int>(std::floor(*xMin)), static_cast<int>(std::floor(*yMin)));
     const QPoint bottomRight(static_cast<int>(std::ceil(*xMax)), static_cast<int>(std::ceil(*yMax)));
-    band += QRect(topLeft, bottomRight).adjusted(-pad, -pad, pad, pad);
+    out.Add(QRect(topLeft, bottomRight).adjusted(-pad, -pad, pad, pad));
   }
-  return band;
 }
 
 QRect DrawingArea::Bounds(const ShapeLook& s) {
@@ -179,43 +180,11 @@ QRect DrawingArea::Bounds(const ShapeLook& s) {
   return QRect(Px(s.left), Px(s.top), Px(s.width), Px(s.height)).adjusted(-2, -2, 2, 2);
 }
 
-// The core reports whole 16 x 16 tiles, and a drag redraws the marks in
-// place with mostly the same pixels (tens of thousands damaged, a few
-// thousand changed): rows are compared as bytes with the indices last shown,
-// only changed pixels are converted, and only the box of those, per row of
-// tiles, is repainted.
-void DrawingArea::CopyRaster(const QRect& r) {
-  const QRect area = r.intersected(rgb_.rect());
-  if (area.isEmpty()) return;
-  const Raster& raster = form_.gamen.raster;
-  const auto count = static_cast<std::size_t>(area.width());
-  for (int top = area.top(); top <= area.bottom(); top += Raster::kTile) {
-    const int bottom = std::min(area.bottom(), top + Raster::kTile - 1);
-    int left = area.right() + 1, right = -1, first = -1, last = -1;
-    for (int y = top; y <= bottom; ++y) {
-      const std::uint8_t* src = raster.Row(y);
-      std::uint8_t* old = shownIndex_.data() + static_cast<std::size_t>(y) * Raster::kWidth;
-      if (std::memcmp(src + area.left(), old + area.left(), count) == 0) continue;
-      auto* dst = reinterpret_cast<QRgb*>(rgb_.scanLine(y));
-      int rowLeft = area.left(), rowRight = area.right();
-      while (src[rowLeft] == old[rowLeft]) ++rowLeft;
-      while (src[rowRight] == old[rowRight]) --rowRight;
-      for (int x = rowLeft; x <= rowRight; ++x) {
-        old[x] = src[x];
-        dst[x] = palette_[src[x]];
-      }
-      left = std::min(left, rowLeft);
-      right = std::max(right, rowRight);
-      if (first < 0) first = y;
-      last = y;
-    }
-    if (right >= 0) update(QRect(QPoint(left, first), QPoint(right, last)));
-  }
-}
-
 void DrawingArea::Sync() {
+  // The core reports whole 16 x 16 tiles.
+  const std::uint8_t* pixels = form_.gamen.raster.Pixels().data();
   for (const PixelRect& d : form_.gamen.raster.TakeDamage()) {
-    CopyRaster(QRect(d.left, d.top, d.width, d.height));
+    raster_.Copy(pixels, Raster::kWidth, QRect(d.left, d.top, d.width, d.height), damage_);
   }
 
   const std::vector<const LineObject*> now = LinesInOrder();
@@ -227,17 +196,19 @@ void DrawingArea::Sync() {
     const LineObject& l = *now[i];
     const LineLook look{l.x1, l.y1, l.x2, l.y2, l.color, l.width, l.visible};
     if (look == lines_[i]) continue;
-    update(Band(lines_[i], look));
+    Band(lines_[i], look, damage_);
     lines_[i] = look;
   }
 
   const ShapeObject& s = form_.Shape1;
   const ShapeLook shape{s.left, s.top, s.width, s.height, s.visible};
   if (!(shape == shape_)) {
-    update(Bounds(shape_));
-    update(Bounds(shape));
+    damage_.Add(Bounds(shape_));
+    damage_.Add(Bounds(shape));
     shape_ = shape;
   }
+  for (const QRect& r : damage_.Rects()) update(r);
+  damage_.Clear();
 
   for (std::size_t i = 0; i < label2_.size(); ++i) SyncLabel(label2_[i], form_.Label2[i]);
   for (std::size_t i = 0; i < label8_.size(); ++i) SyncLabel(label8_[i], form_.Label8[i]);
@@ -291,38 +262,45 @@ void DrawingArea::DrawRaster(QPainter& p, const QRect& r) const {
   constexpr int kRows = 64;
   for (int top = r.top(); top <= r.bottom(); top += kRows) {
     const QRect band(r.left(), top, r.width(), std::min(kRows, r.bottom() - top + 1));
-    p.drawImage(band.topLeft(), rgb_, band);
+    p.drawImage(band.topLeft(), raster_.image(), band);
   }
 }
 
+// Piece by piece of what is repainted, each under its own rectangular clip:
+// a clip of many rectangles makes every draw call below cut its output
+// against all of them.
 void DrawingArea::paintEvent(QPaintEvent* e) {
   QPainter p(this);
-  const QRect exposed = e->rect().intersected(rect());
   p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-  // Nearest neighbour when scaled (pixel ratio 2, the printed page): no blur.
-  for (const QRect& r : e->region()) DrawRaster(p, r.intersected(rect()));
+  for (const QRect& piece : e->region()) {
+    const QRect r = piece.intersected(rect());
+    if (r.isEmpty()) continue;
+    p.setClipRect(r);
+    // Nearest neighbour when scaled (pixel ratio 2, the printed page): no blur.
+    DrawRaster(p, r);
 
-  // Aliased, like the raster's own segments: a line covers whole pixels, and
-  // the pixels beside it keep the raster's colours (the marks' seeds stay visible).
-  p.setRenderHint(QPainter::Antialiasing, false);
-  for (const LineLook& l : lines_) {
-    if (!l.visible) continue;
-    if (!Bounds(l).intersects(exposed)) continue;
-    QPen pen(ToQColor(l.color), l.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    if (l.width == 1) pen.setCapStyle(Qt::SquareCap);  // 1-pixel grid lines reach their last pixel
-    p.setPen(pen);
-    p.drawLine(LinePoint(l.x1, l.y1, l.width), LinePoint(l.x2, l.y2, l.width));
-  }
+    // Aliased, like the raster's own segments: a line covers whole pixels, and
+    // the pixels beside it keep the raster's colours (the marks' seeds stay visible).
+    p.setRenderHint(QPainter::Antialiasing, false);
+    for (const LineLook& l : lines_) {
+      if (!l.visible) continue;
+      if (!Bounds(l).intersects(r)) continue;
+      QPen pen(ToQColor(l.color), l.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+      if (l.width == 1) pen.setCapStyle(Qt::SquareCap);  // 1-pixel grid lines reach their last pixel
+      p.setPen(pen);
+      p.drawLine(LinePoint(l.x1, l.y1, l.width), LinePoint(l.x2, l.y2, l.width));
+    }
 
-  if (shape_.visible && Bounds(shape_).intersects(exposed)) {
-    // The largest circle that fits the box, centred in it, 1 pixel wide.
-    const int w = Px(shape_.width), h = Px(shape_.height);
-    const int d = std::min(w, h);
-    if (d > 0) {
-      const QRectF circle(Px(shape_.left) + (w - d) / 2.0 + 0.5, Px(shape_.top) + (h - d) / 2.0 + 0.5, d - 1, d - 1);
-      p.setPen(QPen(ToQColor(form_.Shape1.outline), 1));
-      p.setBrush(Qt::NoBrush);
-      p.drawEllipse(circle);
+    if (shape_.visible && Bounds(shape_).intersects(r)) {
+      // The largest circle that fits the box, centred in it, 1 pixel wide.
+      const int w = Px(shape_.width), h = Px(shape_.height);
+      const int d = std::min(w, h);
+      if (d > 0) {
+        const QRectF circle(Px(shape_.left) + (w - d) / 2.0 + 0.5, Px(shape_.top) + (h - d) / 2.0 + 0.5, d - 1, d - 1);
+        p.setPen(QPen(ToQColor(form_.Shape1.outline), 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(circle);
+      }
     }
   }
 }

@@ -20,6 +20,8 @@
 #include <vector>
 
 #include "app/form1.h"
+#include "ui/damage.h"
+#include "ui/raster_view.h"
 #include "ui/text_label.h"
 
 namespace lesson::ui {
@@ -67,8 +69,6 @@ class DrawingArea : public QWidget {
   // Brings the raster copy and the overlay objects up to date with the form
   // and schedules repaints of what changed only.
   void Sync();
-  // What is on screen of the raster (RGB), for the shell's own checks.
-  const QImage& RasterImage() const { return rgb_; }
 
  protected:
   void paintEvent(QPaintEvent* e) override;
@@ -92,9 +92,8 @@ class DrawingArea : public QWidget {
 
   std::vector<const LineObject*> LinesInOrder() const;
   static QRect Bounds(const LineLook& l);
-  static QRegion Band(const LineLook& before, const LineLook& after);
+  static void Band(const LineLook& before, const LineLook& after, Damage& out);
   static QRect Bounds(const ShapeLook& s);
-  void CopyRaster(const QRect& r);
   void DrawRaster(QPainter& p, const QRect& r) const;
   // What a label shows, so an unchanged caption (a name of thousands of
   // characters, say) is not converted and measured again at every event.
@@ -108,9 +107,8 @@ class DrawingArea : public QWidget {
 
   Form1& form_;
   std::function<void(bool move)> afterEvent_;
-  QImage rgb_;
-  std::vector<std::uint8_t> shownIndex_;  // the palette index of every pixel of rgb_
-  std::array<QRgb, 256> palette_{};
+  RasterView raster_;
+  Damage damage_;  // what the frame being made repaints
   std::vector<LineLook> lines_;
   ShapeLook shape_{};
   std::array<LabelShown, 6> label2_{};
