@@ -147,7 +147,7 @@ std::string CheckLines(const Form1& f, const QImage& shot, int* checked) {
   std::vector<const lesson::LineObject*> order;  // bottom to top, as the canvas paints them
   for (const auto& l : f.Line2) order.push_back(&l);
   for (const auto& l : f.Line3) order.push_back(&l);
-  for (const auto& l : f.Line1) order.push_back(&l);
+  for (const auto& l : f.overlay.lineL, f.overlay.lineM, f.overlay.segmentAC, f.overlay.segmentCB}) order.push_back(&l);
   for (const auto& l : f.Line5) order.push_back(&l);
   for (const auto& l : f.Line6) order.push_back(&l);
   for (const auto& l : f.Line4) order.push_back(&l);

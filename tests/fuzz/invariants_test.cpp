@@ -76,7 +76,7 @@ std::vector<Breakage> Breakages() {
       {"two option buttons selected", [](Form1& f) { f.ctl(Option1(2)).selected = true; }, "2 of the twelve"},
       {"c not a + b", [](Form1& f) { f.ctl(Label5(2)).caption = " 70"; }, "is not a + b"},
       {"measure without its blank", [](Form1& f) { f.ctl(Label5(0)).caption = "34"; }, "a blank and digits"},
-      {"pen width 1 left by the marks", [](Form1& f) { f.gamen.SetPenWidth(1); }, "pen width 1"},
+      {"pen width 1 left by the marks", [](Form1& f) { f.tools.penWidth = 1; }, "pen width 1"},
       {"fill mode left solid", [](Form1& f) { f.gamen.SetFillSolid(true); }, "fill mode"},
       {"memo caption bold with memo off", [](Form1& f) { f.ctl(Ctl::Command3).bold = true; }, "メモ"},
       {"pen buttons enabled with memo off", [](Form1& f) { f.ctl(Option1(5)).enabled = true; }, "Option1(5)"},

@@ -82,7 +82,7 @@ class Window : public ::testing::Test {
     Form1& f = form();
     for (auto* lines : {&f.Line2, &f.Line3})
       for (LineObject& l : *lines) l.visible = false;
-    for (LineObject& l : f.Line1) l.visible = false;
+    for (LineObject& l : f.overlay.lineL, f.overlay.lineM, f.overlay.segmentAC, f.overlay.segmentCB}) l.visible = false;
     for (LineObject& l : f.Line4) l.visible = false;
     for (LineObject& l : f.Line5) l.visible = false;
     for (LineObject& l : f.Line6) l.visible = false;
