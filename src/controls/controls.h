@@ -16,6 +16,10 @@ namespace lesson {
 
 enum class Kind { Label, Button, CheckBox, OptionButton, Canvas };
 
+// The window's own ground: the window fills with it, and a label of this
+// colour is drawn transparent on it (ControlSpec::transparent).
+constexpr Rgb kWindowGround{192, 255, 192};
+
 // The faces of the layout; the shell maps each to an installed face of its kind.
 enum class Face { Default, PGothic, PMincho, Kyokasho };
 

@@ -6,7 +6,6 @@ namespace lesson {
 
 namespace {
 
-constexpr Rgb kWindowGreen{192, 255, 192};
 constexpr std::string_view kTitleHeading = "平行線と角";
 constexpr TextStyle kGothic12{Face::PGothic, 12, false, false};
 constexpr TextStyle kDefaultStyle{};
@@ -46,7 +45,7 @@ std::array<ControlSpec, kControlCount> MakeInventory() {
     x.width = width;
     x.height = height;
     x.style = style;
-    if (kind == Kind::CheckBox || kind == Kind::OptionButton) x.back = kWindowGreen;
+    if (kind == Kind::CheckBox || kind == Kind::OptionButton) x.back = kWindowGround;
     return x;
   };
 
@@ -71,10 +70,10 @@ std::array<ControlSpec, kControlCount> MakeInventory() {
   set(Ctl::MemoButton, "Command3", Kind::Button, "メモ", 464, 8, 57, 33, kGothic12);
   {
     ControlSpec& a = set(PenRowLabel(0), "Label4(0)", Kind::Label, "太字", 528, 10, 24, 12);
-    a.back = kWindowGreen;
+    a.back = kWindowGround;
     a.sizedToText = true;
     ControlSpec& b = set(PenRowLabel(1), "Label4(1)", Kind::Label, "細字", 528, 27, 24, 12);
-    b.back = kWindowGreen;
+    b.back = kWindowGround;
     b.sizedToText = true;
   }
   {
@@ -100,7 +99,7 @@ std::array<ControlSpec, kControlCount> MakeInventory() {
       ControlSpec& l = set(AngleName(i), names[i], Kind::Label, captions[i], 824, tops[i], widths[i], 33,
                        {Face::Kyokasho, 24, true, true});
       l.fore = colours[i];
-      l.back = kWindowGreen;
+      l.back = kWindowGround;
       l.sizedToText = true;
     }
   }
@@ -112,7 +111,7 @@ std::array<ControlSpec, kControlCount> MakeInventory() {
     for (int i = 0; i < 3; ++i) {
       ControlSpec& l = set(MeasureLabel(i), names[i], Kind::Label, "33", lefts[i], tops[i], 48, 48, {Face::PGothic, 36, false, false});
       l.fore = colours[i];
-      l.back = kWindowGreen;
+      l.back = kWindowGround;
       l.sizedToText = true;
       l.alignRight = true;
     }
@@ -126,7 +125,7 @@ std::array<ControlSpec, kControlCount> MakeInventory() {
       ControlSpec& l = set(DegreeLabel(i), names[i], Kind::Label, "°", 896, tops[i], widths[i], 17,
                        {Face::PGothic, 20.25, true, false});
       l.fore = colours[i];
-      l.back = kWindowGreen;
+      l.back = kWindowGround;
     }
   }
   set(Ctl::MeasuresBox, "Check2", Kind::CheckBox, "angle", 832, 368, 65, 25, kGothic12);
@@ -143,7 +142,7 @@ std::array<ControlSpec, kControlCount> MakeInventory() {
     g.back = Rgb{255, 255, 255};
   }
   // Labels on the window's green need no ground of their own.
-  for (ControlSpec& x : c) x.transparent = x.kind == Kind::Label && x.back == kWindowGreen;
+  for (ControlSpec& x : c) x.transparent = x.kind == Kind::Label && x.back == kWindowGround;
   return c;
 }
 
