@@ -197,13 +197,12 @@ class FormUnderTest : public LessonUnderTest {
 
   std::vector<std::uint8_t> Background() const override {
     const Raster& r = form_.gamen.raster;
-    std::vector<std::uint8_t> out;
-    if (!r.HasBackground()) return out;
-    out.reserve(static_cast<std::size_t>(Raster::kWidth) * Raster::kHeight);
-    for (int y = 0; y < Raster::kHeight; ++y) {
-      for (int x = 0; x < Raster::kWidth; ++x) out.push_back(r.BaseAt(x, y));
-    }
-    return out;
+    if (!r.HasBackground()) return {};
+    // A whole clear of a copy lays the background over every pixel.
+    Raster copy = r;
+    copy.SetFullClear(true);
+    copy.Clear();
+    return copy.Pixels();
   }
 
  private:

@@ -1,5 +1,6 @@
 #include "replay/script.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -573,8 +574,13 @@ void Hash64::Bytes(const void* data, std::size_t size) {
 void Hash64::Words(const std::uint8_t* data, std::size_t size) {
   std::size_t i = 0;
   for (; i + 8 <= size; i += 8) {
-    std::uint64_t w = 0;
-    for (int k = 0; k < 8; ++k) w |= std::uint64_t{data[i + k]} << (8 * k);
+    std::uint64_t w;
+    std::memcpy(&w, data + i, 8);
+    if constexpr (std::endian::native == std::endian::big) {
+      std::uint64_t le = 0;
+      for (int k = 0; k < 8; ++k) le |= ((w >> (56 - 8 * k)) & 0xff) << (8 * k);
+      w = le;
+    }
     h_ ^= w;
     h_ *= 0x100000001b3ull;
     h_ ^= h_ >> 29;  // the high bits back into the low ones, so every byte counts everywhere
