@@ -329,7 +329,9 @@ class Decoder {
 // --- The seeded generator ----------------------------------------------------
 
 // splitmix64: every choice is made from its integers with integer arithmetic
-// only, so a seed means the same session everywhere.
+// only, so a seed means the same session everywhere. At most one draw per
+// expression (or one per element of a braced list), as compilers order the
+// operands of an expression as they like.
 class Random {
  public:
   explicit Random(std::uint64_t seed) : s_(seed) {}
@@ -386,8 +388,14 @@ class Generator {
         return base + r_.Between(-2, 2) / 4.0;
       }
       case 3: return r_.Between(-3000, -1);
-      case 4: return r_.Between(1000, 5000) + r_.Below(16) / 16.0;
-      default: return (r_.Chance(50) ? -1.0 : 1.0) * r_.Between(1, 1000) * 10000.0;
+      case 4: {
+        const int whole = r_.Between(1000, 5000);
+        return whole + r_.Below(16) / 16.0;
+      }
+      default: {
+        const double sign = r_.Chance(50) ? -1.0 : 1.0;
+        return sign * r_.Between(1, 1000) * 10000.0;
+      }
     }
   }
   double Step() {
@@ -407,6 +415,11 @@ class Generator {
   }
 
   // The left button down, moves, the left button up.
+  // A gesture from a point inside the canvas, with up to `maxMoves` moves.
+  void GestureInside(int maxMoves) {
+    const Point start = Inside();
+    Gesture(start, r_.Between(0, maxMoves));
+  }
   void Gesture(Point start, int moves) {
     Emit(Event::Press(Button::Left, start.x, start.y));
     Point p = start;
@@ -435,7 +448,8 @@ class Generator {
     const Point v = t_.Vertex(r_.Below(3));
     // Mostly within the 50-pixel reach, sometimes just beyond it.
     const int reach = r_.Chance(85) ? 49 : 56;
-    const double x = v.x + r_.Between(-reach, reach) + r_.Below(4) / 4.0;
+    const int dx = r_.Between(-reach, reach);
+    const double x = v.x + dx + r_.Below(4) / 4.0;
     const double y = v.y + r_.Between(-reach, reach);
     Gesture({x, y}, r_.Between(1, 20));
   }
@@ -444,13 +458,13 @@ class Generator {
     if (r_.Chance(40)) Click("Command3");
     if (r_.Chance(60)) Click(std::string("Option1(") + char('0' + r_.Below(8)) + ")");
     const int strokes = r_.Between(1, 3);
-    for (int i = 0; i < strokes; ++i) Gesture(Inside(), r_.Between(0, 15));
+    for (int i = 0; i < strokes; ++i) GestureInside(15);
   }
 
   void StraightLine() {
     if (r_.Chance(50)) Click("Command5");
     if (r_.Chance(40)) Click(std::string("Option2(") + char('0' + r_.Below(4)) + ")");
-    Gesture(Inside(), r_.Between(0, 6));
+    GestureInside(6);
     if (r_.Chance(30)) Click(std::string("Check1(") + char('0' + r_.Below(5)) + ")");
   }
 
@@ -520,7 +534,7 @@ class Generator {
         }
         break;
       }
-      default: Gesture(Inside(), r_.Between(0, 8)); break;
+      default: GestureInside(8); break;
     }
   }
 
