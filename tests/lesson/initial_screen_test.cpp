@@ -6,6 +6,7 @@
 
 #include "lesson/lesson.h"
 #include "raster/palette.h"
+#include "support/initial_screen.h"
 #include "support/lesson_helpers.h"
 #include "support/raster_helpers.h"
 
@@ -13,6 +14,7 @@ namespace lesson {
 namespace {
 
 using support::Drag;
+using support::kInitialScreen;
 using support::Observable;
 
 class Started : public ::testing::Test {
@@ -30,17 +32,19 @@ void ExpectLine(const LineObject& l, double x1, double y1, double x2, double y2,
 
 // Every placement of the initial screen, checked on a form in that state.
 void ExpectInitialPlacements(const Lesson& f) {
-  EXPECT_EQ(f.figure.a.x, 600);
-  EXPECT_EQ(f.figure.a.y, 150);
-  EXPECT_EQ(f.figure.b.x, 500);
-  EXPECT_EQ(f.figure.b.y, 500);
-  EXPECT_EQ(f.figure.c.x, 300);
-  EXPECT_EQ(f.figure.c.y, 350.0f);
+  const support::InitialScreen& s = kInitialScreen;
+  EXPECT_EQ(support::InitialScreenProblem(f), "");
+  EXPECT_EQ(f.figure.a.x, s.ax);
+  EXPECT_EQ(f.figure.a.y, s.ay);
+  EXPECT_EQ(f.figure.b.x, s.bx);
+  EXPECT_EQ(f.figure.b.y, s.by);
+  EXPECT_EQ(f.figure.c.x, s.cx);
+  EXPECT_EQ(f.figure.c.y, s.cy);
 
-  ExpectLine(f.overlay.lineL, 25, 150, 775, 150, "Line1(0)");
-  ExpectLine(f.overlay.lineM, 25, 500, 775, 500, "Line1(1)");
-  ExpectLine(f.overlay.segmentAC, 600, 150, 300, 350, "Line1(2)");
-  ExpectLine(f.overlay.segmentCB, 300, 350, 500, 500, "Line1(3)");
+  ExpectLine(f.overlay.lineL, 25, 150, 775, 150, "ℓ");
+  ExpectLine(f.overlay.lineM, 25, 500, 775, 500, "m");
+  ExpectLine(f.overlay.segmentAC, 600, 150, 300, 350, "AC");
+  ExpectLine(f.overlay.segmentCB, 300, 350, 500, 500, "CB");
   for (const LineObject& l : {f.overlay.lineL, f.overlay.lineM, f.overlay.segmentAC, f.overlay.segmentCB}) {
     EXPECT_TRUE(l.visible);
     EXPECT_EQ(l.width, 4);
@@ -72,10 +76,10 @@ void ExpectInitialPlacements(const Lesson& f) {
   EXPECT_EQ(f.overlay.pictureM.left, 750);
   EXPECT_EQ(f.overlay.pictureM.top, 474);
 
-  ExpectLine(f.overlay.parallelMarks[0], 715, 150, 700, 140, "Line6(0)");
-  ExpectLine(f.overlay.parallelMarks[1], 715, 150, 700, 160, "Line6(1)");
-  ExpectLine(f.overlay.parallelMarks[2], 715, 500, 700, 490, "Line6(2)");
-  ExpectLine(f.overlay.parallelMarks[3], 715, 500, 700, 510, "Line6(3)");
+  ExpectLine(f.overlay.parallelMarks[0], 715, 150, 700, 140, "arrow 0");
+  ExpectLine(f.overlay.parallelMarks[1], 715, 150, 700, 160, "arrow 1");
+  ExpectLine(f.overlay.parallelMarks[2], 715, 500, 700, 490, "arrow 2");
+  ExpectLine(f.overlay.parallelMarks[3], 715, 500, 700, 510, "arrow 3");
   for (const LineObject& l : f.overlay.parallelMarks) {
     EXPECT_TRUE(l.visible);
     EXPECT_EQ(l.color, (Rgb{0, 0, 255}));
@@ -83,8 +87,8 @@ void ExpectInitialPlacements(const Lesson& f) {
   }
 
   for (const LineObject& l : f.overlay.lineSlots) {
-    EXPECT_EQ(l.x1, 1000);
-    EXPECT_EQ(l.x2, 1000);
+    EXPECT_EQ(l.x1, s.parkedX);
+    EXPECT_EQ(l.x2, s.parkedX);
   }
   for (const LineObject& l : {f.overlay.constructionD, f.overlay.constructionE, f.overlay.constructionF}) EXPECT_FALSE(l.visible);
   EXPECT_FALSE(f.overlay.eraserCursor.visible);
@@ -99,10 +103,8 @@ void ExpectInitialPlacements(const Lesson& f) {
   EXPECT_EQ(f.tools.lineSlot, 0);
   EXPECT_EQ(f.tools.dragTarget, Vertex::None);
   EXPECT_EQ(f.tools.gridOn, 0);
-  EXPECT_EQ(f.tools.penWidth, 3);
-  EXPECT_EQ(f.ctl(MeasureLabel(0)).caption, " 34");
-  EXPECT_EQ(f.ctl(MeasureLabel(1)).caption, " 37");
-  EXPECT_EQ(f.ctl(MeasureLabel(2)).caption, " 71");
+  EXPECT_EQ(f.tools.penWidth, s.penWidth);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(f.ctl(MeasureLabel(i)).caption, s.measures[static_cast<std::size_t>(i)]) << i;
   for (const LabelObject& l : {f.overlay.markLetterA, f.overlay.markLetterB, f.overlay.markLetterC}) EXPECT_TRUE(l.visible);
 }
 
@@ -330,8 +332,8 @@ TEST_F(Started, AfterCWasDraggedTheFigureComesBack) {
   EXPECT_EQ(f.figure.c.y, 350.0f);
   EXPECT_EQ(f.overlay.letterC.left, 250);
   EXPECT_EQ(f.overlay.letterC.top, 335);
-  ExpectLine(f.overlay.segmentAC, 600, 150, 300, 350, "Line1(2)");
-  ExpectLine(f.overlay.segmentCB, 300, 350, 500, 500, "Line1(3)");
+  ExpectLine(f.overlay.segmentAC, 600, 150, 300, 350, "AC");
+  ExpectLine(f.overlay.segmentCB, 300, 350, 500, 500, "CB");
   EXPECT_EQ(f.raster().Pixels(), initial);
 }
 

@@ -25,6 +25,7 @@
 
 #include "lesson/texts.h"
 #include "support/fake_platform.h"
+#include "support/initial_screen.h"
 #include "ui/canvas_widget.h"
 #include "ui/fonts.h"
 #include "ui/main_window.h"
@@ -228,12 +229,12 @@ TEST_F(Window, OneClickOnTheAngleBoxShowsTheMeasures) {
   ClickOn(Ctl::MeasuresBox);
   EXPECT_EQ(form().ctl(Ctl::MeasuresBox).checked, 1);
   EXPECT_TRUE(static_cast<QAbstractButton*>(window->widget(Ctl::MeasuresBox))->isChecked());
-  const char* measures[] = {" 34", " 37", " 71"};
+  const auto& measures = support::kInitialScreen.measures;
   for (int i = 0; i < 3; ++i) {
     EXPECT_TRUE(Shown(AngleName(i)));
     EXPECT_TRUE(Shown(DegreeLabel(i)));
     ASSERT_TRUE(Shown(MeasureLabel(i)));
-    EXPECT_EQ(static_cast<QLabel*>(window->widget(MeasureLabel(i)))->text().toStdString(), measures[i]);
+    EXPECT_EQ(static_cast<QLabel*>(window->widget(MeasureLabel(i)))->text().toStdString(), measures[static_cast<std::size_t>(i)]);
   }
   ClickOn(Ctl::MeasuresBox);
   EXPECT_FALSE(static_cast<QAbstractButton*>(window->widget(Ctl::MeasuresBox))->isChecked());
