@@ -5,27 +5,16 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
-#include <iterator>
 #include <cmath>
+#include <iterator>
 #include <utility>
 
-#include "app/palette.h"
+#include "ui/convert.h"
 #include "ui/fonts.h"
 
 namespace lesson::ui {
 
 namespace {
-
-QColor ToQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
-
-RasterView::Palette ScreenPalette() {
-  RasterView::Palette p{};
-  for (int i = 0; i < 256; ++i) {
-    const Rgb c = PaletteRgb(i);
-    p[static_cast<std::size_t>(i)] = qRgb(c.r, c.g, c.b);
-  }
-  return p;
-}
 
 MouseButton ToButton(Qt::MouseButton b) {
   switch (b) {
@@ -41,6 +30,15 @@ MouseButton ToButton(Qt::MouseButton b) {
 QPointF LinePoint(double x, double y, int width) {
   const double offset = width % 2 == 1 ? 0.5 : 0.0;
   return {Px(x) + offset, Px(y) + offset};
+}
+
+RasterView::Palette ScreenPalette() {
+  RasterView::Palette p{};
+  for (int i = 0; i < 256; ++i) {
+    const Rgb c = PaletteRgb(i);
+    p[static_cast<std::size_t>(i)] = qRgb(c.r, c.g, c.b);
+  }
+  return p;
 }
 
 }  // namespace
@@ -83,56 +81,49 @@ void LetterPicture::mouseDoubleClickEvent(QMouseEvent* e) { e->accept(); }
 
 // --- Drawing area --------------------------------------------------------
 
-DrawingArea::DrawingArea(Form1& form, std::function<void(bool move)> afterEvent, QWidget* parent)
+DrawingArea::DrawingArea(Lesson& lesson, std::function<void(bool move)> afterEvent, QWidget* parent)
     : QWidget(parent),
-      form_(form),
+      lesson_(lesson),
       afterEvent_(std::move(afterEvent)),
-      raster_(Raster::kWidth, Raster::kHeight, ScreenPalette()) {
-  setObjectName(QStringLiteral("gamenArea"));
-  setFixedSize(Raster::kWidth, Raster::kHeight);
+      raster_(lesson.raster().Width(), lesson.raster().Height(), ScreenPalette()) {
+  setObjectName(QStringLiteral("canvasArea"));
+  setFixedSize(raster_.image().size());
   setMouseTracking(true);  // moves without a button centre the eraser cursor
   setAttribute(Qt::WA_OpaquePaintEvent);
-  raster_.Copy(form_.gamen.raster.Pixels().data(), Raster::kWidth, rect(), damage_);
-  form_.gamen.raster.TakeDamage();
 
-  for (std::size_t i = 0; i < label2_.size(); ++i) {
-    label2_[i].widget = new OverlayLabel(this);
-    label2_[i].widget->setObjectName(QStringLiteral("Label2(%1)").arg(i));
+  // Object names for finding them: their role in the overlay.
+  for (std::size_t i = 0; i < vertexLetters_.size(); ++i) {
+    vertexLetters_[i].widget = new OverlayLabel(this);
+    vertexLetters_[i].widget->setObjectName(QStringLiteral("vertexLetter%1").arg(i));
   }
-  for (std::size_t i = 0; i < label8_.size(); ++i) {
-    label8_[i].widget = new OverlayLabel(this);
-    label8_[i].widget->setObjectName(QStringLiteral("Label8(%1)").arg(i));
+  for (std::size_t i = 0; i < markLetters_.size(); ++i) {
+    markLetters_[i].widget = new OverlayLabel(this);
+    markLetters_[i].widget->setObjectName(QStringLiteral("markLetter%1").arg(i));
   }
-  label7_.widget = new OverlayLabel(this);
-  label7_.widget->setObjectName(QStringLiteral("Label7"));
-  picture1_ = new LetterPicture(QStringLiteral(":/assets/ell.svg"), this);
-  picture1_->setObjectName(QStringLiteral("Picture1"));
-  picture2_ = new LetterPicture(QStringLiteral(":/assets/em.svg"), this);
-  picture2_->setObjectName(QStringLiteral("Picture2"));
+  nameLabel_.widget = new OverlayLabel(this);
+  nameLabel_.widget->setObjectName(QStringLiteral("nameLabel"));
+  pictureL_ = new LetterPicture(QStringLiteral(":/assets/ell.svg"), this);
+  pictureL_->setObjectName(QStringLiteral("pictureL"));
+  pictureM_ = new LetterPicture(QStringLiteral(":/assets/em.svg"), this);
+  pictureM_->setObjectName(QStringLiteral("pictureM"));
   // Created last, the pictures lie above every other overlay object.
-  picture1_->raise();
-  picture2_->raise();
+  pictureL_->raise();
+  pictureM_->raise();
 
-  for (const LineObject* l : LinesInOrder()) lines_.push_back({l->x1, l->y1, l->x2, l->y2, l->color, l->width, l->visible});
-  const ShapeObject& s = form_.Shape1;
-  shape_ = {s.left, s.top, s.width, s.height, s.visible};
-  Sync();
+  // The lesson has started (the grid is made): the set of lines is fixed from here.
+  lesson_.overlay.ForEachLine([&](OverlayId, const LineObject& l) { lines_.push_back(l); });
+  shape_ = lesson_.overlay.eraserCursor;
 }
 
-// Bottom to top: the grid, the figure, the constructions, the parallel
-// marks, the straight-line segments.
-std::vector<const LineObject*> DrawingArea::LinesInOrder() const {
-  std::vector<const LineObject*> out;
-  for (const LineObject& l : form_.Line2) out.push_back(&l);
-  for (const LineObject& l : form_.Line3) out.push_back(&l);
-  for (const LineObject& l : form_.Line1) out.push_back(&l);
-  for (const LineObject& l : form_.Line5) out.push_back(&l);
-  for (const LineObject& l : form_.Line6) out.push_back(&l);
-  for (const LineObject& l : form_.Line4) out.push_back(&l);
-  return out;
+DrawingArea::LabelWidget& DrawingArea::LabelOf(OverlayId id) {
+  switch (id.kind) {
+    case OverlayKind::VertexLetter: return vertexLetters_[static_cast<std::size_t>(id.index)];
+    case OverlayKind::MarkLetter: return markLetters_[static_cast<std::size_t>(id.index)];
+    default: return nameLabel_;
+  }
 }
 
-QRect DrawingArea::Bounds(const LineLook& l) {
+QRect DrawingArea::Bounds(const LineObject& l) {
   if (!l.visible) return {};
   const int pad = l.width / 2 + 2;  // the pen's half width and round caps, with a margin
   const QRect r = QRect(QPoint(Px(l.x1), Px(l.y1)), QPoint(Px(l.x2), Px(l.y2))).normalized();
@@ -145,7 +136,7 @@ QRect DrawingArea::Bounds(const LineLook& l) {
 // the moving lines themselves. A line that moved a little (a drag step) gets
 // one chain for both places: piece i's box holds piece i of each, which
 // halves the boxes to merge; one that jumped gets a chain for each place.
-void DrawingArea::Band(const LineLook& before, const LineLook& after, Damage& out) {
+void DrawingArea::Band(const LineObject& before, const LineObject& after, Damage& out) {
   constexpr int kPiece = 24;  // pixels along the longer axis per box
   if (!before.visible && !after.visible) return;
   if (!before.visible) return Band(after, after, out);
@@ -175,68 +166,63 @@ void DrawingArea::Band(const LineLook& before, const LineLook& after, Damage& ou
   }
 }
 
-QRect DrawingArea::Bounds(const ShapeLook& s) {
+QRect DrawingArea::Bounds(const ShapeObject& s) {
   if (!s.visible) return {};
   return QRect(Px(s.left), Px(s.top), Px(s.width), Px(s.height)).adjusted(-2, -2, 2, 2);
 }
 
-void DrawingArea::Sync() {
-  // The core reports whole 16 x 16 tiles.
-  const std::uint8_t* pixels = form_.gamen.raster.Pixels().data();
-  for (const PixelRect& d : form_.gamen.raster.TakeDamage()) {
-    raster_.Copy(pixels, Raster::kWidth, QRect(d.left, d.top, d.width, d.height), damage_);
+void DrawingArea::Show(const Changes& changes) {
+  // The lesson reports the rectangles it wrote, in whole 16 x 16 tiles.
+  const Raster& raster = lesson_.raster();
+  const auto stride = static_cast<std::size_t>(raster.Width());
+  for (const PixelRect& d : changes.raster) {
+    raster_.Copy(raster.Pixels().data(), stride, QRect(d.left, d.top, d.width, d.height), damage_);
   }
 
-  const std::vector<const LineObject*> now = LinesInOrder();
-  if (now.size() != lines_.size()) {  // the grid is built once; be safe all the same
-    lines_.assign(now.size(), LineLook{});
-    update();
-  }
-  for (std::size_t i = 0; i < now.size(); ++i) {
-    const LineObject& l = *now[i];
-    const LineLook look{l.x1, l.y1, l.x2, l.y2, l.color, l.width, l.visible};
-    if (look == lines_[i]) continue;
-    Band(lines_[i], look, damage_);
-    lines_[i] = look;
-  }
-
-  const ShapeObject& s = form_.Shape1;
-  const ShapeLook shape{s.left, s.top, s.width, s.height, s.visible};
-  if (!(shape == shape_)) {
-    damage_.Add(Bounds(shape_));
-    damage_.Add(Bounds(shape));
-    shape_ = shape;
+  const Overlay& o = lesson_.overlay;
+  const auto reported = [&](OverlayId id) {
+    return std::find(changes.overlay.begin(), changes.overlay.end(), id) != changes.overlay.end();
+  };
+  std::size_t i = 0;
+  o.ForEachLine([&](OverlayId id, const LineObject& l) {
+    if (reported(id)) {
+      Band(lines_[i], l, damage_);
+      lines_[i] = l;
+    }
+    ++i;
+  });
+  for (const OverlayId id : changes.overlay) {
+    switch (id.kind) {
+      case OverlayKind::VertexLetter: ShowLabel(LabelOf(id), o.VertexLetter(id.index)); break;
+      case OverlayKind::MarkLetter: ShowLabel(LabelOf(id), o.MarkLetter(id.index)); break;
+      case OverlayKind::NameLabel: ShowLabel(nameLabel_, o.nameLabel); break;
+      case OverlayKind::PictureL: ShowPicture(pictureL_, o.pictureL); break;
+      case OverlayKind::PictureM: ShowPicture(pictureM_, o.pictureM); break;
+      case OverlayKind::EraserCursor:
+        damage_.Add(Bounds(shape_));
+        damage_.Add(Bounds(o.eraserCursor));
+        shape_ = o.eraserCursor;
+        break;
+      default: break;  // the lines, above
+    }
   }
   for (const QRect& r : damage_.Rects()) update(r);
   damage_.Clear();
-
-  for (std::size_t i = 0; i < label2_.size(); ++i) SyncLabel(label2_[i], form_.Label2[i]);
-  for (std::size_t i = 0; i < label8_.size(); ++i) SyncLabel(label8_[i], form_.Label8[i]);
-  SyncLabel(label7_, form_.Label7);
-  SyncPicture(picture1_, form_.Picture1);
-  SyncPicture(picture2_, form_.Picture2);
 }
 
-void DrawingArea::SyncLabel(LabelShown& shown, const LabelObject& l) {
-  // Labels rarely change during a drag: compare plain values before asking
-  // Qt anything, and copy the caption only when something did change.
-  const LabelObject* last = shown.last ? &*shown.last : nullptr;
-  if (last && last->caption == l.caption && SameStyle(last->style, l.style) && last->fore == l.fore &&
-      last->back == l.back && last->opaque == l.opaque && last->left == l.left && last->top == l.top &&
-      last->visible == l.visible && last->layoutWidth == l.layoutWidth) {
-    return;
-  }
+void DrawingArea::ShowLabel(LabelWidget& shown, const LabelObject& l) {
   OverlayLabel* w = shown.widget;
-  if (!last || last->caption != l.caption || !SameStyle(last->style, l.style) || last->layoutWidth != l.layoutWidth) {
-    // An unchanged caption (a name of thousands of characters, say) is not
-    // converted and measured again.
-    const QString text = QString::fromStdString(l.caption);
+  const LabelObject* last = shown.shown ? &*shown.shown : nullptr;
+  // The caption is converted and measured again only when it or its font
+  // changed (a name of thousands of characters is costly to measure).
+  if (!last || last->caption != l.caption || !(last->style == l.style) || last->layoutWidth != l.layoutWidth) {
+    const QString text = ToQString(l.caption);
     const QFont font = FontFor(l.style, l.style.bold);
     if (w->font() != font) w->setFont(font);
-    w->setText(text);
+    if (w->text() != text) w->setText(text);
     shown.size = TextBoxSize(font, text, l.layoutWidth);
   }
-  if (!last || last->fore != l.fore || last->back != l.back) {
+  if (!last || !(last->fore == l.fore) || !(last->back == l.back)) {
     QPalette pal = w->palette();
     pal.setColor(QPalette::WindowText, ToQColor(l.fore));
     pal.setColor(QPalette::Window, ToQColor(l.back));
@@ -246,10 +232,10 @@ void DrawingArea::SyncLabel(LabelShown& shown, const LabelObject& l) {
   const QRect geometry(QPoint(Px(l.left), Px(l.top)), shown.size);
   if (w->geometry() != geometry) w->setGeometry(geometry);
   if (w->isHidden() == l.visible) w->setVisible(l.visible);
-  shown.last = l;
+  shown.shown = l;
 }
 
-void DrawingArea::SyncPicture(QWidget* w, const PictureObject& p) {
+void DrawingArea::ShowPicture(QWidget* w, const PictureObject& p) {
   const QRect geometry(Px(p.left), Px(p.top), p.width, p.height);
   if (w->geometry() != geometry) w->setGeometry(geometry);
 }
@@ -267,22 +253,21 @@ void DrawingArea::DrawRaster(QPainter& p, const QRect& r) const {
 }
 
 // Piece by piece of what is repainted, each under its own rectangular clip:
-// a clip of many rectangles makes every draw call below cut its output
-// against all of them.
+// under a clip of many rectangles every draw call below would cut its
+// output against all of them.
 void DrawingArea::paintEvent(QPaintEvent* e) {
   QPainter p(this);
+  // Nearest neighbour when scaled (pixel ratio 2, the printed page): no blur.
   p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  // Aliased, like the raster's own segments: a line covers whole pixels, and
+  // the pixels beside it keep the raster's colours (the marks' seeds stay visible).
+  p.setRenderHint(QPainter::Antialiasing, false);
   for (const QRect& piece : e->region()) {
     const QRect r = piece.intersected(rect());
     if (r.isEmpty()) continue;
     p.setClipRect(r);
-    // Nearest neighbour when scaled (pixel ratio 2, the printed page): no blur.
     DrawRaster(p, r);
-
-    // Aliased, like the raster's own segments: a line covers whole pixels, and
-    // the pixels beside it keep the raster's colours (the marks' seeds stay visible).
-    p.setRenderHint(QPainter::Antialiasing, false);
-    for (const LineLook& l : lines_) {
+    for (const LineObject& l : lines_) {
       if (!l.visible) continue;
       if (!Bounds(l).intersects(r)) continue;
       QPen pen(ToQColor(l.color), l.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
@@ -290,14 +275,13 @@ void DrawingArea::paintEvent(QPaintEvent* e) {
       p.setPen(pen);
       p.drawLine(LinePoint(l.x1, l.y1, l.width), LinePoint(l.x2, l.y2, l.width));
     }
-
     if (shape_.visible && Bounds(shape_).intersects(r)) {
       // The largest circle that fits the box, centred in it, 1 pixel wide.
       const int w = Px(shape_.width), h = Px(shape_.height);
       const int d = std::min(w, h);
       if (d > 0) {
         const QRectF circle(Px(shape_.left) + (w - d) / 2.0 + 0.5, Px(shape_.top) + (h - d) / 2.0 + 0.5, d - 1, d - 1);
-        p.setPen(QPen(ToQColor(form_.Shape1.outline), 1));
+        p.setPen(QPen(ToQColor(shape_.outline), 1));
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(circle);
       }
@@ -306,34 +290,35 @@ void DrawingArea::paintEvent(QPaintEvent* e) {
 }
 
 void DrawingArea::mousePressEvent(QMouseEvent* e) {
-  form_.MouseDown(ToButton(e->button()), e->position().x(), e->position().y());
+  lesson_.Press(ToButton(e->button()), e->position().x(), e->position().y());
   e->accept();
   afterEvent_(false);
 }
 
 void DrawingArea::mouseMoveEvent(QMouseEvent* e) {
-  form_.MouseMove(e->position().x(), e->position().y());
+  lesson_.Move(e->position().x(), e->position().y());
   e->accept();
   afterEvent_(true);
 }
 
 void DrawingArea::mouseReleaseEvent(QMouseEvent* e) {
-  form_.MouseUp(ToButton(e->button()), e->position().x(), e->position().y());
+  lesson_.Release(ToButton(e->button()), e->position().x(), e->position().y());
   e->accept();
   afterEvent_(false);
 }
 
 // --- Frame ---------------------------------------------------------------
 
-CanvasWidget::CanvasWidget(Form1& form, std::function<void(bool move)> afterEvent, QWidget* parent) : QFrame(parent) {
-  setObjectName(QStringLiteral("gamen"));
+CanvasWidget::CanvasWidget(Lesson& lesson, std::function<void(bool move)> afterEvent, QWidget* parent)
+    : QFrame(parent) {
+  setObjectName(ToQString(Spec(Ctl::Canvas).name));
   setFrameStyle(QFrame::Panel | QFrame::Sunken);
   setLineWidth(kFrame);
   setAutoFillBackground(true);
   QPalette pal = palette();
   pal.setColor(QPalette::Window, Qt::white);
   setPalette(pal);
-  area_ = new DrawingArea(form, std::move(afterEvent), this);
+  area_ = new DrawingArea(lesson, std::move(afterEvent), this);
   area_->move(kFrame, kFrame);
 }
 
