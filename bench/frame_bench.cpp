@@ -46,16 +46,19 @@ void Frame(benchmark::State& state, int steps, bool nonClear, bool timeSteps) {
   drag.Steps(1);
   if (drag.lesson().figure.c.x == drag.startX()) state.SkipWithError("the drag did not move C");
   drag.lesson().TakeChanges();
-  std::size_t rects = 0;
+  std::size_t rects = 0, pixels = 0;
   for (auto _ : state) {
     if (!timeSteps) state.PauseTiming();
     drag.Steps(steps);
     if (!timeSteps) state.ResumeTiming();
     const lesson::Changes changes = drag.lesson().TakeChanges();
     rects += changes.raster.size();
+    for (const lesson::PixelRect& r : changes.raster) pixels += static_cast<std::size_t>(r.width) * r.height;
     benchmark::DoNotOptimize(changes.raster.data());
   }
+  // What the shell then converts and repaints at most, per frame.
   state.counters["raster_rects"] = benchmark::Counter(static_cast<double>(rects), benchmark::Counter::kAvgIterations);
+  state.counters["raster_px"] = benchmark::Counter(static_cast<double>(pixels), benchmark::Counter::kAvgIterations);
 }
 
 void BM_Frame_Drag8(benchmark::State& state) { Frame(state, 8, false, false); }

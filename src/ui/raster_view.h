@@ -1,8 +1,9 @@
-// The raster as the screen shows it: its palette indices converted to
-// colours through a table, kept in an image the canvas paints from. The model
+// The raster as the screen shows it: an image of the raster's palette
+// indices with the palette as its colour table, which the canvas paints
+// from; the table converts only the pixels a frame repaints. The model
 // reports which rectangles it wrote, and a mark redrawn in place writes
-// mostly the same pixels again: only the reported pixels are converted, and
-// only the boxes of those whose colour changed are repainted.
+// mostly the same pixels again: only the reported rows are compared, and
+// only the boxes of the pixels that changed are repainted.
 #pragma once
 
 #include <QImage>
@@ -21,11 +22,10 @@ class RasterView {
   // Changed pixels are boxed this many rows at a time.
   static constexpr int kBandRows = 16;
 
-  // The image starts white; copying the whole raster once brings it up to
-  // date (the window's first paint shows all of it in any case).
-  RasterView(int width, int height, const Palette& palette);
+  // Every pixel starts as index `fill` (the raster's own start, white).
+  RasterView(int width, int height, const Palette& palette, std::uint8_t fill = 15);
 
-  // Converts the pixels of r (clipped to the image) from the indices at
+  // Takes the pixels of r (clipped to the image) from the indices at
   // `pixels`, row y starting at pixels + y * stride, and adds to damage the
   // box of the changed pixels of each band of rows.
   void Copy(const std::uint8_t* pixels, std::size_t stride, const QRect& r, Damage& damage);
@@ -34,7 +34,6 @@ class RasterView {
 
  private:
   QImage image_;
-  Palette palette_;
 };
 
 }  // namespace lesson::ui
