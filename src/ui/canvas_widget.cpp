@@ -252,39 +252,41 @@ void DrawingArea::DrawRaster(QPainter& p, const QRect& r) const {
   }
 }
 
-// Piece by piece of what is repainted, each under its own rectangular clip:
-// under a clip of many rectangles every draw call below would cut its
-// output against all of them.
+// The raster piece by piece of what is repainted, each under its own
+// rectangular clip (under a clip of many rectangles every copy would cut its
+// output against all of them); then every line and the eraser circle once,
+// under the whole repainted region (a line stroked again for each piece it
+// crosses would cost more than the clip).
 void DrawingArea::paintEvent(QPaintEvent* e) {
   QPainter p(this);
   // Nearest neighbour when scaled (pixel ratio 2, the printed page): no blur.
   p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  const QRegion region = e->region().intersected(rect());
+  for (const QRect& piece : region) {
+    p.setClipRect(piece);
+    DrawRaster(p, piece);
+  }
+  p.setClipRegion(region);
   // Aliased, like the raster's own segments: a line covers whole pixels, and
   // the pixels beside it keep the raster's colours (the marks' seeds stay visible).
   p.setRenderHint(QPainter::Antialiasing, false);
-  for (const QRect& piece : e->region()) {
-    const QRect r = piece.intersected(rect());
-    if (r.isEmpty()) continue;
-    p.setClipRect(r);
-    DrawRaster(p, r);
-    for (const LineObject& l : lines_) {
-      if (!l.visible) continue;
-      if (!Bounds(l).intersects(r)) continue;
-      QPen pen(ToQColor(l.color), l.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-      if (l.width == 1) pen.setCapStyle(Qt::SquareCap);  // 1-pixel grid lines reach their last pixel
-      p.setPen(pen);
-      p.drawLine(LinePoint(l.x1, l.y1, l.width), LinePoint(l.x2, l.y2, l.width));
-    }
-    if (shape_.visible && Bounds(shape_).intersects(r)) {
-      // The largest circle that fits the box, centred in it, 1 pixel wide.
-      const int w = Px(shape_.width), h = Px(shape_.height);
-      const int d = std::min(w, h);
-      if (d > 0) {
-        const QRectF circle(Px(shape_.left) + (w - d) / 2.0 + 0.5, Px(shape_.top) + (h - d) / 2.0 + 0.5, d - 1, d - 1);
-        p.setPen(QPen(ToQColor(shape_.outline), 1));
-        p.setBrush(Qt::NoBrush);
-        p.drawEllipse(circle);
-      }
+  for (const LineObject& l : lines_) {
+    if (!l.visible) continue;
+    if (!region.intersects(Bounds(l))) continue;
+    QPen pen(ToQColor(l.color), l.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    if (l.width == 1) pen.setCapStyle(Qt::SquareCap);  // 1-pixel grid lines reach their last pixel
+    p.setPen(pen);
+    p.drawLine(LinePoint(l.x1, l.y1, l.width), LinePoint(l.x2, l.y2, l.width));
+  }
+  if (shape_.visible && region.intersects(Bounds(shape_))) {
+    // The largest circle that fits the box, centred in it, 1 pixel wide.
+    const int w = Px(shape_.width), h = Px(shape_.height);
+    const int d = std::min(w, h);
+    if (d > 0) {
+      const QRectF circle(Px(shape_.left) + (w - d) / 2.0 + 0.5, Px(shape_.top) + (h - d) / 2.0 + 0.5, d - 1, d - 1);
+      p.setPen(QPen(ToQColor(shape_.outline), 1));
+      p.setBrush(Qt::NoBrush);
+      p.drawEllipse(circle);
     }
   }
 }
