@@ -3,9 +3,8 @@ and after mouse and finger input, the same points the desktop window's
 tests look at."""
 import unittest
 
-from harness import (ANGLE, EXIT, GRID, INITIAL_SCREEN, LINE, MEMO, PRINT, SLOT_MARK_1, SLOT_MARK_2, THIN_ERASER,
-                     PageTest, describe, is_blue, is_dark, is_grid_grey, is_red, is_rgb, is_white, open_page, settle,
-                     wait_for)
+from harness import (ANGLE, EXIT, GRID, LINE, MEMO, PRINT, SLOT_MARK_1, SLOT_MARK_2, THIN_ERASER, PageTest,
+                     describe, is_blue, is_dark, is_grid_grey, is_red, is_rgb, is_white, settle, wait_for)
 
 
 def grid_shown(s):
