@@ -592,6 +592,8 @@
       detectTextbookFace();
       start();
       document.documentElement.dataset.ready = 'true';
+      // For bench/web: the frame that paints the window.
+      requestAnimationFrame(() => performance.mark('lesson-first-frame'));
     }, (err) => {
       const f = document.getElementById('failed');
       f.hidden = false;
