@@ -47,6 +47,13 @@
     return e;
   }
 
+  // Overlay objects move every frame of a drag: a transform moves them
+  // without laying out the page again. Condensed text keeps its squeeze.
+  function move(e, left, top) {
+    e.style.transform = 'translate(' + left + 'px,' + top + 'px)' +
+      (e.classList.contains('condensed') ? ' scaleX(0.85)' : '');
+  }
+
   function svg(tag, parent) {
     const e = document.createElementNS('http://www.w3.org/2000/svg', tag);
     if (parent) parent.appendChild(e);
@@ -370,7 +377,7 @@
     for (const [i, enabled, visible, on, bold, caption] of ch.controls) showControl(L.controls[i], enabled, visible, on, bold, caption);
     for (const [i, x1, y1, x2, y2, colour, width, visible] of ch.lines) showLine(L.lines[i], x1, y1, x2, y2, colour, width, visible);
     for (const [i, caption, left, top, visible] of ch.labels) showLabel(L.labels[i], caption, left, top, visible);
-    for (const [i, left, top] of ch.pictures) place(L.pictures[i], px(left), px(top));
+    for (const [i, left, top] of ch.pictures) move(L.pictures[i], px(left), px(top));
     if (ch.shape) showShape(L.shape, ch.shape);
     if (ch.rects.length) showRaster(L, ch.rects);
     serve(ch);
@@ -426,7 +433,7 @@
       s.root.style.minWidth = caption ? '' : d.emptyWidth + 'px';
       s.root.style.minHeight = caption ? '' : d.emptyHeight + 'px';
     }
-    place(s.root, px(left) - s.trim.left, px(top) - s.trim.top);
+    move(s.root, px(left) - s.trim.left, px(top) - s.trim.top);
     s.root.hidden = !visible;
   }
 
