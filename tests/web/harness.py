@@ -175,11 +175,12 @@ class Input:
 
     BUTTONS = {"left": 1, "right": 2, "middle": 4}
 
-    def __init__(self, driver, scale=1.0, origin=(0.0, 0.0)):
+    def __init__(self, driver, scale=1.0, origin=(0.0, 0.0), pointer="mouse"):
         self.driver = driver
         self.scale = scale
         self.origin = origin
         self.held = 0
+        self.pointer = pointer  # "mouse" or "pen": the mouse events' pointerType
 
     def at(self, cx, cy):
         return self.origin[0] + cx * self.scale, self.origin[1] + cy * self.scale
@@ -192,7 +193,7 @@ class Input:
             self.held &= ~self.BUTTONS[button]
         self.driver.execute_cdp_cmd("Input.dispatchMouseEvent", {
             "type": kind, "x": x, "y": y, "button": button, "buttons": self.held,
-            "clickCount": 1 if kind != "mouseMoved" else 0})
+            "clickCount": 1 if kind != "mouseMoved" else 0, "pointerType": self.pointer})
 
     def click_client(self, cx, cy, button="left"):
         self.mouse("mouseMoved", cx, cy)
@@ -215,7 +216,8 @@ class Input:
             y = y0 + (y1 - y0) * i / n
             x, y = self.at(AREA_LEFT + x, AREA_TOP + y)
             self.driver.execute_cdp_cmd("Input.dispatchMouseEvent", {
-                "type": "mouseMoved", "x": x, "y": y, "button": held, "buttons": self.held})
+                "type": "mouseMoved", "x": x, "y": y, "button": held, "buttons": self.held,
+                "pointerType": self.pointer})
 
     def drag_canvas(self, start, end, step=4):
         self.press_canvas(*start)

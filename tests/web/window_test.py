@@ -3,7 +3,7 @@ and after mouse and finger input, the same points the desktop window's
 tests look at."""
 import unittest
 
-from harness import (ANGLE, EXIT, GRID, LINE, MEMO, PRINT, SLOT_MARK_1, SLOT_MARK_2, THIN_ERASER, PageTest,
+from harness import (ANGLE, EXIT, GRID, LINE, MEMO, PRINT, SLOT_MARK_1, SLOT_MARK_2, THIN_ERASER, Input, PageTest,
                      describe, is_blue, is_dark, is_grid_grey, is_red, is_rgb, is_white, settle, wait_for)
 
 
@@ -157,6 +157,20 @@ class Dragging(PageTest):
         self.check_c_at_400_300(s)
         self.assertFalse(self.driver.execute_script("return window.scrollX || window.scrollY || 0"),
                          "the page scrolled under the finger")
+        self.assertEqual(self.driver.execute_script("return visualViewport.scale"), 1, "the page zoomed")
+        self.assertEqual(self.driver.execute_script(
+            "return getComputedStyle(document.querySelector('.raster')).touchAction"), "none",
+            "the browser may pan or zoom under a finger on the canvas")
+
+    def test_pen_drag_moves_c_as_the_mouse_does(self):
+        self.driver.execute_script(
+            "window.__kinds = new Set();"
+            "document.querySelector('.raster').addEventListener('pointerdown', (e) => __kinds.add(e.pointerType));")
+        pen = Input(self.driver, pointer="pen")
+        pen.drag_canvas((300, 390), (400, 340))
+        s = self.shot()
+        self.check_c_at_400_300(s)
+        self.assertEqual(self.driver.execute_script("return [...__kinds]"), ["pen"], "the page saw no pen")
 
     def test_finger_on_a_letter_picks_no_vertex(self):
         self.input.finger_drag((262, 350), (362, 350))  # inside "Ｃ", within 50 px of C
@@ -247,6 +261,20 @@ class Tools(PageTest):
         self.input.touch("touchEnd", [])
         s = self.shot()
         self.assertColour(s, 200, 250, is_red, "a tap wiped the stroke")
+
+    def test_pen_stroke_and_its_side_button_as_the_right_one(self):
+        pen = Input(self.driver, pointer="pen")
+        pen.click_client(*MEMO)
+        pen.drag_canvas((100, 250), (300, 250))
+        s = self.shot()
+        for x in (110, 200, 290):
+            self.assertColour(s, x, 250, is_red, "pen stroke")
+        # The barrel button held while the tip touches: the right button.
+        pen.press_canvas(600, 400, "right")
+        pen.release_canvas(600, 400, "right")
+        s = self.shot()
+        self.assertColour(s, 200, 250, is_white, "the stroke after the side button")
+        self.assertTrue(self.initial_figure_shown(s), "the marks were not drawn again")
 
     def test_eraser_whitens_the_mark_and_shows_its_cursor(self):
         self.input.click_client(*MEMO)
