@@ -289,6 +289,16 @@
     return [(e.clientX - r.left) / scale, (e.clientY - r.top) / scale];
   }
 
+  // Every place the device reported since the last frame, not only the
+  // last: a pen's or a finger's stroke keeps its curve, as the desktop
+  // window gets each motion the window system sends.
+  function moves(e) {
+    const list = e.getCoalescedEvents ? e.getCoalescedEvents() : [];
+    const r = lesson.raster.getBoundingClientRect();
+    const scale = r.width / lesson.raster.width;
+    for (const m of list.length ? list : [e]) M._web_move((m.clientX - r.left) / scale, (m.clientY - r.top) / scale);
+  }
+
   // Buttons as the browser numbers them, by their bit in `buttons`.
   const BUTTON_BITS = [[1, 0], [2, 2], [4, 1], [8, 3], [16, 4], [32, 5]];
 
@@ -302,7 +312,7 @@
     const now = type === 'up' || type === 'cancel' ? 0 : e.buttons;
     // A move, then the presses and releases it carries: a second button
     // pressed while one is held comes as a move with a changed `buttons`.
-    if (type === 'move') M._web_move(x, y);
+    if (type === 'move') moves(e);
     for (const [bit, button] of BUTTON_BITS) {
       const was = (lesson.buttons & bit) !== 0;
       const is = (now & bit) !== 0;
@@ -350,7 +360,7 @@
         t.pressed = true;
         M._web_press(0, t.x, t.y);
       }
-      M._web_move(x, y);
+      moves(e);
       schedule();
       return;
     }
