@@ -35,6 +35,9 @@ FACES = [
 ]
 
 
+TEXT_HEADERS = ("src/lesson/texts.h", "src/app/settings.h")
+
+
 def font_file(pattern, fallback):
     try:
         path = subprocess.run(["fc-match", "-f", "%{file}", pattern], capture_output=True, text=True,
@@ -51,7 +54,7 @@ def font_file(pattern, fallback):
 def lesson_texts(module_js):
     """Every text the lesson shows at some point, read from the module under
     Node: the inventory's captions, the overlay letters, the measures' digits
-    and the prompts of src/app/settings.h."""
+    and the lesson's own texts (TEXT_HEADERS)."""
     script = r"""
       const create = require(process.argv[1]);
       const fs = require('fs');
@@ -67,8 +70,12 @@ def lesson_texts(module_js):
 
 def glyph_text(module_js):
     text = lesson_texts(module_js)
-    with open(os.path.join(ROOT, "src/app/settings.h"), encoding="utf-8") as f:
-        text += f.read()
+    # The lesson's own texts (title, prompts, messages), wherever the core keeps them.
+    for name in TEXT_HEADERS:
+        path = os.path.join(ROOT, name)
+        if os.path.exists(path):
+            with open(path, encoding="utf-8") as f:
+                text += f.read()
     for name in ("page.html", "shell.js"):
         with open(os.path.join(HERE, name), encoding="utf-8") as f:
             text += f.read()
