@@ -1,10 +1,11 @@
 // The browser shell's view of the lesson: a few C functions the page calls.
 // The page forwards clicks and pointer events here and, once per animation
-// frame, asks what changed since its last look (web_changes), as one JSON
-// text; the raster's changed pixels are converted to RGBA here, in place, so
-// the page copies only the rectangles named in that text. Requests to the
-// page (the name dialog, printing, a message, quitting) travel in the same
-// text: a page cannot block, so nothing here waits for an answer.
+// frame, asks what changed since its last look (web_changes): the lesson's
+// own record of changes, as one JSON text, with the raster's changed
+// rectangles converted to RGBA in place, so the page copies only those.
+// Requests to the page (the name dialog, printing, a message, quitting)
+// travel in the same text; their answers come back through web_answer and
+// web_printed, as the platform's continuations expect.
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
@@ -12,16 +13,16 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
-#include "app/form1.h"
-#include "app/palette.h"
-#include "output/platform.h"
+#include "lesson/lesson.h"
+#include "lesson/platform.h"
 
 namespace lesson::web {
 namespace {
@@ -120,8 +121,8 @@ void WriteStyle(Json& j, const TextStyle& s) {
 
 // --- Platform --------------------------------------------------------------
 
-// What the lesson asked of the page during the last events; the page reads
-// and serves it after showing the state the request belongs to.
+// What the lesson asked of the page since the last look; the page serves
+// it after showing the state the request belongs to.
 struct Requests {
   std::optional<std::pair<std::string, std::string>> askName;  // prompt, title
   bool print = false;
@@ -131,154 +132,75 @@ struct Requests {
 
 class WebPlatform : public Platform {
  public:
-  explicit WebPlatform(Requests& requests) : requests_(requests) {}
-
-  // The dialog's answer comes later, from the page; until then the click
-  // that asked sees a cancel, which changes nothing. With the answer in hand
-  // the binding runs that click again and the dialog returns it.
-  std::string InputBox(std::string_view prompt, std::string_view title) override {
-    if (answer_) {
-      std::string a = std::move(*answer_);
-      answer_.reset();
-      return a;
-    }
-    requests_.askName.emplace(std::string(prompt), std::string(title));
-    return {};
+  void AskName(std::string_view prompt, std::string_view title, std::function<void(std::string)> answered) override {
+    requests.askName.emplace(std::string(prompt), std::string(title));
+    answered_ = std::move(answered);
   }
-  // The browser's own print dialog picks the printer; there is nothing to ask first.
-  bool HasDefaultPrinter() override { return true; }
-  // The page prints once it shows the name label and the state it belongs to;
-  // the browser reports no outcome.
-  bool PrintWindow() override {
-    requests_.print = true;
-    return true;
+  // The browser's own print dialog chooses the printer; there is nothing to ask first.
+  void CheckPrinter(std::function<void(PrinterCheck)> checked) override { checked(PrinterCheck::Ready); }
+  void PrintWindow(std::function<void(PrintOutcome)> done) override {
+    requests.print = true;
+    printed_ = std::move(done);
   }
-  void ShowMessage(std::string_view text) override { requests_.messages.emplace_back(text); }
-  void Quit() override { requests_.quit = true; }
+  void ShowMessage(std::string_view text) override { requests.messages.emplace_back(text); }
+  void Quit() override { requests.quit = true; }
 
-  void SetAnswer(std::string a) { answer_ = std::move(a); }
+  // The dialog's answer ("" when cancelled).
+  void Answer(std::string name) {
+    if (auto f = std::exchange(answered_, nullptr)) f(std::move(name));
+  }
+  // The browser reports no outcome: a print handed to its dialog counts as printed.
+  void Printed() {
+    if (auto f = std::exchange(printed_, nullptr)) f(PrintOutcome::Printed);
+  }
+
+  Requests requests;
 
  private:
-  Requests& requests_;
-  std::optional<std::string> answer_;
+  std::function<void(std::string)> answered_;
+  std::function<void(PrintOutcome)> printed_;
 };
 
 // --- What the page shows ---------------------------------------------------
 
-struct LineLook {
-  double x1, y1, x2, y2;
-  Rgb color;
-  int width;
-  bool visible;
-  friend bool operator==(const LineLook&, const LineLook&) = default;
-};
-
-struct LabelLook {
-  std::string caption;
-  double left, top;
-  bool visible;
-};
-
-struct ControlLook {
-  bool enabled, visible;
-  int value;
-  bool selected, bold;
-  std::string caption;
-  friend bool operator==(const ControlLook&, const ControlLook&) = default;
-};
-
-struct ShapeLook {
-  double left, top, width, height;
-  bool visible;
-  friend bool operator==(const ShapeLook&, const ShapeLook&) = default;
-};
-
-struct PictureLook {
-  double left, top;
-  friend bool operator==(const PictureLook&, const PictureLook&) = default;
-};
-
 class Session {
  public:
-  Session() : platform_(requests_), form_(&platform_) {
-    form_.Load();
-    rgba_.assign(static_cast<std::size_t>(Raster::kWidth) * Raster::kHeight * 4, 255);
+  Session() : lesson_(&platform_) {
+    lesson_.Load();
+    const Raster& r = lesson_.raster();
+    rgba_.assign(static_cast<std::size_t>(r.Width()) * r.Height(), 0xffffffffu);
     for (int i = 0; i < 256; ++i) {
       const Rgb c = PaletteRgb(i);
-      palette_[i] = static_cast<std::uint32_t>(c.r) | (static_cast<std::uint32_t>(c.g) << 8) |
-                    (static_cast<std::uint32_t>(c.b) << 16) | 0xff000000u;
+      palette_[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>(c.r) |
+                                              (static_cast<std::uint32_t>(c.g) << 8) |
+                                              (static_cast<std::uint32_t>(c.b) << 16) | 0xff000000u;
     }
-    // The first look converts every pixel: the shown indices start as the
-    // raster's complement, so every byte differs.
-    const std::vector<std::uint8_t>& pixels = form_.gamen.raster.Pixels();
-    shownIndex_.resize(pixels.size());
-    std::transform(pixels.begin(), pixels.end(), shownIndex_.begin(),
-                   [](std::uint8_t v) { return static_cast<std::uint8_t>(~v); });
-    form_.gamen.raster.DamageAll();
+    lesson_.overlay.ForEachLine([this](OverlayId id, const LineObject&) { lineIds_.push_back(id); });
+    lesson_.overlay.ForEachLabel([this](OverlayId id, const LabelObject&) { labelIds_.push_back(id); });
   }
 
-  Form1& form() { return form_; }
-  std::uint8_t* Rgba() { return rgba_.data(); }
-
-  void Click(int id) {
-    if (id < 0 || id >= kControlCount) return;
-    lastClick_ = static_cast<Ctl>(id);
-    form_.Click(lastClick_);
-  }
-
-  void Answer(std::string name) {
-    if (name.empty()) return;  // a cancel: the click that asked already saw one
-    platform_.SetAnswer(std::move(name));
-    form_.Click(lastClick_);
-  }
+  std::uint8_t* Rgba() { return reinterpret_cast<std::uint8_t*>(rgba_.data()); }
+  Lesson& lesson() { return lesson_; }
+  WebPlatform& platform() { return platform_; }
 
   const std::string& Layout();
   const std::string& Changes();
 
  private:
-  std::vector<const LineObject*> LinesInOrder() const;
-  std::vector<const LabelObject*> LabelsInOrder() const;
-  void WriteRaster();
+  void WriteControl(Ctl c);
+  void WriteRaster(const std::vector<PixelRect>& rects);
 
-  Requests requests_;
   WebPlatform platform_;
-  Form1 form_;
-  Ctl lastClick_ = Ctl::Count;
+  Lesson lesson_;
   Json json_;
-
-  std::string shownTitle_;
-  bool titleShown_ = false;
-  std::array<std::optional<ControlLook>, kControlCount> controls_;
-  std::vector<std::optional<LineLook>> lines_;
-  std::vector<std::optional<LabelLook>> labels_;
-  std::array<std::optional<PictureLook>, 2> pictures_;
-  std::optional<ShapeLook> shape_;
-
+  std::vector<OverlayId> lineIds_, labelIds_;  // the page's order of lines and labels
   std::array<std::uint32_t, 256> palette_{};
-  std::vector<std::uint8_t> shownIndex_;
-  std::vector<std::uint8_t> rgba_;
+  std::vector<std::uint32_t> rgba_;
 };
 
-// Bottom to top, as the desktop window stacks them: the grid, the figure,
-// the constructions, the parallel marks, the straight-line segments.
-std::vector<const LineObject*> Session::LinesInOrder() const {
-  std::vector<const LineObject*> out;
-  for (const LineObject& l : form_.Line2) out.push_back(&l);
-  for (const LineObject& l : form_.Line3) out.push_back(&l);
-  for (const LineObject& l : form_.Line1) out.push_back(&l);
-  for (const LineObject& l : form_.Line5) out.push_back(&l);
-  for (const LineObject& l : form_.Line6) out.push_back(&l);
-  for (const LineObject& l : form_.Line4) out.push_back(&l);
-  return out;
-}
-
-// The vertex letters, the angle letters, then the name label.
-std::vector<const LabelObject*> Session::LabelsInOrder() const {
-  std::vector<const LabelObject*> out;
-  for (const LabelObject& l : form_.Label2) out.push_back(&l);
-  for (const LabelObject& l : form_.Label8) out.push_back(&l);
-  out.push_back(&form_.Label7);
-  return out;
+int IndexOf(const std::vector<OverlayId>& ids, OverlayId id) {
+  const auto it = std::find(ids.begin(), ids.end(), id);
+  return it == ids.end() ? -1 : static_cast<int>(it - ids.begin());
 }
 
 const std::string& Session::Layout() {
@@ -287,7 +209,7 @@ const std::string& Session::Layout() {
   j.Raw("{");
   j.Key("controls");
   j.Raw("[");
-  for (const Control& c : form_.controls) {
+  for (const ControlSpec& c : Inventory()) {
     j.Item();
     j.Raw("{");
     j.Key("name");
@@ -314,6 +236,8 @@ const std::string& Session::Layout() {
       j.Key("back");
       j.Colour(*c.back);
     }
+    j.Key("transparent");
+    j.Bool(c.transparent);
     j.Key("sizedToText");
     j.Bool(c.sizedToText);
     j.Key("alignRight");
@@ -323,31 +247,31 @@ const std::string& Session::Layout() {
   j.Raw("]");
   j.Key("labels");
   j.Raw("[");
-  for (const LabelObject* l : LabelsInOrder()) {
+  lesson_.overlay.ForEachLabel([&j](OverlayId id, const LabelObject& l) {
     j.Item();
     j.Raw("{");
     j.Key("style");
-    WriteStyle(j, l->style);
+    WriteStyle(j, l.style);
     j.Key("fore");
-    j.Colour(l->fore);
+    j.Colour(l.fore);
     j.Key("opaque");
-    j.Bool(l->opaque);
+    j.Bool(l.opaque);
     j.Key("back");
-    j.Colour(l->back);
+    j.Colour(l.back);
     j.Key("emptyWidth");
-    j.Int(l->layoutWidth);
+    j.Int(l.layoutWidth);
     j.Key("emptyHeight");
-    j.Int(l->layoutHeight);
+    j.Int(l.layoutHeight);
     j.Key("role");
-    j.String(l == &form_.Label7 ? "name" : "letter");
+    j.String(id.kind == OverlayKind::NameLabel ? "name" : "letter");
     j.Raw("}");
-  }
+  });
   j.Raw("]");
   j.Key("lines");
-  j.Int(static_cast<long>(LinesInOrder().size()));
+  j.Int(static_cast<long>(lineIds_.size()));
   j.Key("pictures");
   j.Raw("[");
-  for (const PictureObject* p : {&form_.Picture1, &form_.Picture2}) {
+  for (const PictureObject* p : {&lesson_.overlay.pictureL, &lesson_.overlay.pictureM}) {
     j.Item();
     j.Raw("{");
     j.Key("width");
@@ -358,110 +282,102 @@ const std::string& Session::Layout() {
   }
   j.Raw("]");
   j.Key("shapeOutline");
-  j.Colour(form_.Shape1.outline);
+  j.Colour(lesson_.overlay.eraserCursor.outline);
   j.Key("raster");
   j.Raw("[");
-  j.Int(Raster::kWidth);
+  j.Int(lesson_.raster().Width());
   j.Item();
-  j.Int(Raster::kHeight);
+  j.Int(lesson_.raster().Height());
   j.Raw("]");
   j.Raw("}");
   return j.Text();
 }
 
-// Tiles come from the raster whole, and a drag redraws the marks in place
-// with mostly the same pixels: rows are compared with the indices last
-// shown, only changed pixels are converted, and only the box of those, per
-// row of tiles, is reported.
-void Session::WriteRaster() {
+void Session::WriteControl(Ctl c) {
+  Json& j = json_;
+  const ControlState& s = lesson_.ctl(c);
+  j.Item();
+  j.Raw("[");
+  j.Int(static_cast<int>(c));
+  j.Item();
+  j.Bool(s.enabled);
+  j.Item();
+  j.Bool(s.visible);
+  j.Item();
+  j.Bool(Spec(c).kind == Kind::OptionButton ? s.selected : s.checked);
+  j.Item();
+  j.Bool(s.bold);
+  j.Item();
+  j.String(s.caption);
+  j.Raw("]");
+}
+
+// Exactly the rectangles the lesson reports, converted to RGBA.
+void Session::WriteRaster(const std::vector<PixelRect>& rects) {
   Json& j = json_;
   j.Key("rects");
   j.Raw("[");
-  Raster& raster = form_.gamen.raster;
-  for (const PixelRect& d : raster.TakeDamage()) {
-    for (int top = d.top; top < d.top + d.height; top += Raster::kTile) {
-      const int bottom = std::min(d.top + d.height, top + Raster::kTile) - 1;
-      int left = d.left + d.width, right = -1, first = -1, last = -1;
-      const auto count = static_cast<std::size_t>(d.width);
-      for (int y = top; y <= bottom; ++y) {
-        const std::uint8_t* src = raster.Row(y);
-        std::uint8_t* old = shownIndex_.data() + static_cast<std::size_t>(y) * Raster::kWidth;
-        if (std::memcmp(src + d.left, old + d.left, count) == 0) continue;
-        auto* dst = reinterpret_cast<std::uint32_t*>(rgba_.data()) + static_cast<std::size_t>(y) * Raster::kWidth;
-        int rowLeft = d.left, rowRight = d.left + d.width - 1;
-        while (src[rowLeft] == old[rowLeft]) ++rowLeft;
-        while (src[rowRight] == old[rowRight]) --rowRight;
-        for (int x = rowLeft; x <= rowRight; ++x) {
-          old[x] = src[x];
-          dst[x] = palette_[src[x]];
-        }
-        left = std::min(left, rowLeft);
-        right = std::max(right, rowRight);
-        if (first < 0) first = y;
-        last = y;
-      }
-      if (right < 0) continue;
-      j.Item();
-      j.Raw("[");
-      j.Int(left);
-      j.Item();
-      j.Int(first);
-      j.Item();
-      j.Int(right - left + 1);
-      j.Item();
-      j.Int(last - first + 1);
-      j.Raw("]");
+  const Raster& raster = lesson_.raster();
+  for (const PixelRect& r : rects) {
+    for (int y = r.top; y < r.top + r.height; ++y) {
+      const std::uint8_t* src = raster.Row(y) + r.left;
+      std::uint32_t* dst = rgba_.data() + static_cast<std::size_t>(y) * raster.Width() + r.left;
+      for (int x = 0; x < r.width; ++x) dst[x] = palette_[src[x]];
     }
+    j.Item();
+    j.Raw("[");
+    j.Int(r.left);
+    j.Item();
+    j.Int(r.top);
+    j.Item();
+    j.Int(r.width);
+    j.Item();
+    j.Int(r.height);
+    j.Raw("]");
   }
   j.Raw("]");
 }
 
 const std::string& Session::Changes() {
+  const lesson::Changes ch = lesson_.TakeChanges();
   Json& j = json_;
   j.Clear();
   j.Raw("{");
-  if (!titleShown_ || shownTitle_ != form_.caption) {
+  if (ch.title) {
     j.Key("title");
-    j.String(form_.caption);
-    shownTitle_ = form_.caption;
-    titleShown_ = true;
+    j.String(lesson_.title);
   }
 
   j.Key("controls");
   j.Raw("[");
-  for (int i = 0; i < kControlCount; ++i) {
-    const Control& c = form_.controls[i];
-    const ControlLook look{c.enabled, c.visible, c.value, c.selected, c.bold, c.caption};
-    if (controls_[i] && *controls_[i] == look) continue;
-    j.Item();
-    j.Raw("[");
-    j.Int(i);
-    j.Item();
-    j.Bool(c.enabled);
-    j.Item();
-    j.Bool(c.visible);
-    j.Item();
-    j.Bool(c.kind == Kind::OptionButton ? c.selected : c.value != 0);
-    j.Item();
-    j.Bool(c.bold);
-    j.Item();
-    j.String(c.caption);
-    j.Raw("]");
-    controls_[i] = look;
-  }
+  for (const Ctl c : ch.controls) WriteControl(c);
   j.Raw("]");
+
+  const Overlay& o = lesson_.overlay;
+  std::vector<int> lines, labels;
+  std::array<bool, 2> pictures{};
+  bool shape = false;
+  for (const OverlayId& id : ch.overlay) {
+    switch (id.kind) {
+      case OverlayKind::VertexLetter:
+      case OverlayKind::MarkLetter:
+      case OverlayKind::NameLabel: labels.push_back(IndexOf(labelIds_, id)); break;
+      case OverlayKind::PictureL: pictures[0] = true; break;
+      case OverlayKind::PictureM: pictures[1] = true; break;
+      case OverlayKind::EraserCursor: shape = true; break;
+      default: lines.push_back(IndexOf(lineIds_, id)); break;
+    }
+  }
 
   j.Key("lines");
   j.Raw("[");
-  const std::vector<const LineObject*> lines = LinesInOrder();
-  lines_.resize(lines.size());
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const LineObject& l = *lines[i];
-    const LineLook look{l.x1, l.y1, l.x2, l.y2, l.color, l.width, l.visible};
-    if (lines_[i] && *lines_[i] == look) continue;
+  int at = 0;
+  o.ForEachLine([&](OverlayId, const LineObject& l) {
+    const int i = at++;
+    if (std::find(lines.begin(), lines.end(), i) == lines.end()) return;
     j.Item();
     j.Raw("[");
-    j.Int(static_cast<long>(i));
+    j.Int(i);
     for (double v : {l.x1, l.y1, l.x2, l.y2}) {
       j.Item();
       j.Number(v);
@@ -473,25 +389,20 @@ const std::string& Session::Changes() {
     j.Item();
     j.Bool(l.visible);
     j.Raw("]");
-    lines_[i] = look;
-  }
+  });
   j.Raw("]");
 
   j.Key("labels");
   j.Raw("[");
-  const std::vector<const LabelObject*> labels = LabelsInOrder();
-  labels_.resize(labels.size());
-  for (std::size_t i = 0; i < labels.size(); ++i) {
-    const LabelObject& l = *labels[i];
-    if (labels_[i] && labels_[i]->caption == l.caption && labels_[i]->left == l.left && labels_[i]->top == l.top &&
-        labels_[i]->visible == l.visible) {
-      continue;  // the caption (a long name, say) is copied only when it changed
-    }
+  at = 0;
+  o.ForEachLabel([&](OverlayId, const LabelObject& l) {
+    const int i = at++;
+    if (std::find(labels.begin(), labels.end(), i) == labels.end()) return;
     j.Item();
     j.Raw("[");
-    j.Int(static_cast<long>(i));
+    j.Int(i);
     j.Item();
-    j.String(l.caption);
+    j.String(l.caption);  // the page shows it as plain text
     j.Item();
     j.Number(l.left);
     j.Item();
@@ -499,31 +410,27 @@ const std::string& Session::Changes() {
     j.Item();
     j.Bool(l.visible);
     j.Raw("]");
-    labels_[i] = LabelLook{l.caption, l.left, l.top, l.visible};
-  }
+  });
   j.Raw("]");
 
   j.Key("pictures");
   j.Raw("[");
-  const PictureObject* pictures[] = {&form_.Picture1, &form_.Picture2};
-  for (std::size_t i = 0; i < 2; ++i) {
-    const PictureLook look{pictures[i]->left, pictures[i]->top};
-    if (pictures_[i] && *pictures_[i] == look) continue;
+  const PictureObject* pics[] = {&o.pictureL, &o.pictureM};
+  for (int i = 0; i < 2; ++i) {
+    if (!pictures[static_cast<std::size_t>(i)]) continue;
     j.Item();
     j.Raw("[");
-    j.Int(static_cast<long>(i));
+    j.Int(i);
     j.Item();
-    j.Number(look.left);
+    j.Number(pics[i]->left);
     j.Item();
-    j.Number(look.top);
+    j.Number(pics[i]->top);
     j.Raw("]");
-    pictures_[i] = look;
   }
   j.Raw("]");
 
-  const ShapeObject& s = form_.Shape1;
-  const ShapeLook shape{s.left, s.top, s.width, s.height, s.visible};
-  if (!shape_ || !(*shape_ == shape)) {
+  if (shape) {
+    const ShapeObject& s = o.eraserCursor;
     j.Key("shape");
     j.Raw("[");
     for (double v : {s.left, s.top, s.width, s.height}) {
@@ -533,37 +440,37 @@ const std::string& Session::Changes() {
     j.Item();
     j.Bool(s.visible);
     j.Raw("]");
-    shape_ = shape;
   }
 
-  WriteRaster();
+  WriteRaster(ch.raster);
 
-  if (requests_.askName) {
+  Requests& rq = platform_.requests;
+  if (rq.askName) {
     j.Key("askName");
     j.Raw("[");
-    j.String(requests_.askName->first);
+    j.String(rq.askName->first);
     j.Item();
-    j.String(requests_.askName->second);
+    j.String(rq.askName->second);
     j.Raw("]");
   }
-  if (requests_.print) {
+  if (rq.print) {
     j.Key("print");
     j.Bool(true);
   }
-  if (!requests_.messages.empty()) {
+  if (!rq.messages.empty()) {
     j.Key("messages");
     j.Raw("[");
-    for (const std::string& m : requests_.messages) {
+    for (const std::string& m : rq.messages) {
       j.Item();
       j.String(m);
     }
     j.Raw("]");
   }
-  if (requests_.quit) {
+  if (rq.quit) {
     j.Key("quit");
     j.Bool(true);
   }
-  requests_ = Requests{};
+  rq = Requests{};
   j.Raw("}");
   return j.Text();
 }
@@ -587,31 +494,45 @@ using lesson::web::session;
 extern "C" {
 
 // A new lesson after start-up; any earlier one is dropped.
-EMSCRIPTEN_KEEPALIVE void web_start() { session = std::make_unique<lesson::web::Session>(); }
+EMSCRIPTEN_KEEPALIVE void web_start() {
+  session.reset();
+  session = std::make_unique<lesson::web::Session>();
+}
 
 // The control inventory and the overlay objects' fixed looks, as JSON.
 EMSCRIPTEN_KEEPALIVE const char* web_layout() { return session->Layout().c_str(); }
 
 // What changed since the last call, as JSON; valid until the next call.
+// The first call reports everything.
 EMSCRIPTEN_KEEPALIVE const char* web_changes() { return session->Changes().c_str(); }
 
-// The raster as RGBA, 802 x 626, brought up to date by web_changes.
+// The raster as RGBA, row by row, brought up to date by web_changes in the
+// rectangles it reports.
 EMSCRIPTEN_KEEPALIVE std::uint8_t* web_rgba() { return session->Rgba(); }
 
-// A user click on the control at this place of the inventory.
-EMSCRIPTEN_KEEPALIVE void web_click(int control) { session->Click(control); }
+// A user click on the control of this index (the inventory's order).
+EMSCRIPTEN_KEEPALIVE void web_click(int control) {
+  if (control < 0 || control >= lesson::kControlCount) return;
+  session->lesson().Click(static_cast<lesson::Ctl>(control));
+}
 
 // Pointer events of the canvas in drawing-area pixels; buttons as the
 // browser numbers them (0 left, 1 middle, 2 right).
 EMSCRIPTEN_KEEPALIVE void web_press(int button, double x, double y) {
-  session->form().MouseDown(lesson::web::ButtonOf(button), x, y);
+  session->lesson().Press(lesson::web::ButtonOf(button), x, y);
 }
-EMSCRIPTEN_KEEPALIVE void web_move(double x, double y) { session->form().MouseMove(x, y); }
+EMSCRIPTEN_KEEPALIVE void web_move(double x, double y) { session->lesson().Move(x, y); }
 EMSCRIPTEN_KEEPALIVE void web_release(int button, double x, double y) {
-  session->form().MouseUp(lesson::web::ButtonOf(button), x, y);
+  session->lesson().Release(lesson::web::ButtonOf(button), x, y);
 }
+// The pointer was taken away (the system cancelled it): the gesture ends
+// where the pointer last was.
+EMSCRIPTEN_KEEPALIVE void web_end_gesture() { session->lesson().EndGesture(); }
 
 // The name dialog's answer, UTF-8; "" when it was cancelled.
-EMSCRIPTEN_KEEPALIVE void web_answer(const char* text) { session->Answer(text != nullptr ? text : ""); }
+EMSCRIPTEN_KEEPALIVE void web_answer(const char* text) { session->platform().Answer(text != nullptr ? text : ""); }
+
+// The browser's print dialog has been shown and closed.
+EMSCRIPTEN_KEEPALIVE void web_printed() { session->platform().Printed(); }
 
 }  // extern "C"

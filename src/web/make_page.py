@@ -35,9 +35,6 @@ FACES = [
 ]
 
 
-TEXT_HEADERS = ("src/lesson/texts.h", "src/app/settings.h")
-
-
 def font_file(pattern, fallback):
     try:
         path = subprocess.run(["fc-match", "-f", "%{file}", pattern], capture_output=True, text=True,
@@ -54,7 +51,7 @@ def font_file(pattern, fallback):
 def lesson_texts(module_js):
     """Every text the lesson shows at some point, read from the module under
     Node: the inventory's captions, the overlay letters, the measures' digits
-    and the lesson's own texts (TEXT_HEADERS)."""
+    and the lesson's own texts (src/lesson/texts.h)."""
     script = r"""
       const create = require(process.argv[1]);
       const fs = require('fs');
@@ -70,12 +67,9 @@ def lesson_texts(module_js):
 
 def glyph_text(module_js):
     text = lesson_texts(module_js)
-    # The lesson's own texts (title, prompts, messages), wherever the core keeps them.
-    for name in TEXT_HEADERS:
-        path = os.path.join(ROOT, name)
-        if os.path.exists(path):
-            with open(path, encoding="utf-8") as f:
-                text += f.read()
+    # The lesson's own texts: the title, the prompt, the messages.
+    with open(os.path.join(ROOT, "src/lesson/texts.h"), encoding="utf-8") as f:
+        text += f.read()
     for name in ("page.html", "shell.js"):
         with open(os.path.join(HERE, name), encoding="utf-8") as f:
             text += f.read()

@@ -171,7 +171,7 @@
         root.style.right = (WINDOW_W - c.left - c.width) + 'px';
       }
       if (c.fore) root.style.color = c.fore;
-      if (c.back && c.kind !== 'button' && c.kind !== 'canvas' && c.back !== '#c0ffc0') root.style.background = c.back;
+      if (c.back && c.kind !== 'button' && c.kind !== 'canvas' && !c.transparent) root.style.background = c.back;
       if (c.kind !== 'canvas') applyFont(root, c.style, c.style.bold);
       shown.root = root;
       L.controls.push(shown);
@@ -308,8 +308,14 @@
     if (!e.isPrimary) return;
     e.preventDefault();
     if (type === 'down') lesson.raster.setPointerCapture(e.pointerId);
+    if (type === 'cancel') {  // taken by the system, with no place of its own
+      if (lesson.buttons) M._web_end_gesture();
+      lesson.buttons = 0;
+      schedule();
+      return;
+    }
     const [x, y] = areaPoint(e);
-    const now = type === 'up' || type === 'cancel' ? 0 : e.buttons;
+    const now = type === 'up' ? 0 : e.buttons;
     // A move, then the presses and releases it carries: a second button
     // pressed while one is held comes as a move with a changed `buttons`.
     if (type === 'move') moves(e);
@@ -364,14 +370,16 @@
       schedule();
       return;
     }
-    // Lifted or taken by the system.
+    // Lifted, or taken by the system: then the stroke ends where it last was.
     clearTimeout(t.timer);
     L.touch = null;
     if (t.held) return;
-    if (!t.pressed) {
-      if (type === 'cancel') return;
-      M._web_press(0, t.x, t.y);
+    if (type === 'cancel') {
+      if (t.pressed) M._web_end_gesture();
+      schedule();
+      return;
     }
+    if (!t.pressed) M._web_press(0, t.x, t.y);
     M._web_release(0, x, y);
     schedule();
   }
@@ -536,9 +544,12 @@
     }
   }
 
+  // The browser's print dialog returns no outcome; once it is closed the
+  // print counts as done and "印刷" can be pressed again.
   function printWindow() {
     preparePrint();
     window.print();
+    send(() => M._web_printed());
   }
 
   // "終了": a page may close only a tab a script opened; elsewhere a screen
