@@ -172,6 +172,17 @@ class Dragging(PageTest):
         self.check_c_at_400_300(s)
         self.assertEqual(self.driver.execute_script("return [...__kinds]"), ["pen"], "the page saw no pen")
 
+    def test_a_finger_taken_by_the_system_leaves_c_where_it_was(self):
+        self.input.touch("touchStart", [(300, 390)])
+        for i in range(1, 26):
+            self.input.touch("touchMove", [(300 + 4 * i, 390 - 2 * i)])
+        self.input.touch("touchCancel", [])
+        s = self.shot()
+        self.check_c_at_400_300(s)
+        # The gesture is over: a move with no finger down moves nothing.
+        self.input.glide_canvas(400, 340, 200, 450)
+        self.check_c_at_400_300(self.shot())
+
     def test_finger_on_a_letter_picks_no_vertex(self):
         self.input.finger_drag((262, 350), (362, 350))  # inside "Ｃ", within 50 px of C
         s = self.shot()
@@ -339,6 +350,14 @@ class NameAndExit(PageTest):
         self.assertEqual(self.driver.execute_script("return window.__printed"), 1, "the page did not print")
         s = self.shot()
         self.assertGreater(s.ink(8, 8, 150, 16), 40, "no name label at the canvas's top left")
+
+        # Once the browser's print dialog has closed, 印刷 works again.
+        self.input.click_client(*PRINT)
+        settle(self.driver)
+        self.assertTrue(self.dialog()["open"], "no dialog for a second print")
+        self.answer("花子", "ok")
+        self.assertEqual(self.name_label()["text"], "名前：花子")
+        self.assertEqual(self.driver.execute_script("return window.__printed"), 2, "the second print did not print")
 
     def test_exit_ends_the_lesson_and_a_new_one_can_start(self):
         self.input.click_client(*MEMO)
