@@ -12,10 +12,15 @@ to the end of the next; waits for the compositor do not count. A frame is droppe
 when the compositor reports it so (PipelineReporter, STATE_DROPPED) while
 the drag runs.
 
-Usage: page_bench.py PAGE [MOVES]
+With --step MODULE (bench/web's drag step built for the web as one
+script), it first runs that in a page of its own and prints its line
+"drag_step ...", the same step as under Node, in the browser's engine.
+
+Usage: page_bench.py PAGE [MOVES] [--step MODULE]
 """
 import json
 import os
+import re
 import shutil
 import statistics
 import sys
@@ -43,7 +48,7 @@ def browser():
               "--disable-component-update", "--disable-sync", "--user-data-dir=" + profile,
               "--window-size=%d,%d" % (harness.WINDOW_W, harness.WINDOW_H)):
         o.add_argument(a)
-    o.set_capability("goog:loggingPrefs", {"performance": "ALL"})
+    o.set_capability("goog:loggingPrefs", {"performance": "ALL", "browser": "ALL"})
     o.add_experimental_option("perfLoggingPrefs", {"enableNetwork": False, "enablePage": False,
                                                    "traceCategories": CATEGORIES})
     d = webdriver.Chrome(service=Service(shutil.which("chromedriver") or "/usr/bin/chromedriver"), options=o)
@@ -148,11 +153,36 @@ def analyse(window, reads, events):
     return per_frame, intervals, dropped
 
 
+def drag_step(driver, module):
+    """The drag step's line, from the browser's console."""
+    html = os.path.join(os.path.dirname(os.path.abspath(module)), "drag_step.html")
+    with open(html, "w", encoding="utf-8") as f:
+        f.write('<!DOCTYPE html><meta charset="utf-8"><title>drag step</title><script src="%s"></script>\n'
+                % os.path.basename(module))
+    driver.get("file://" + html)
+
+    def line():
+        for entry in driver.get_log("browser"):
+            m = re.search(r"drag_step [\d. ]+", entry.get("message", ""))
+            if m:
+                return m.group(0).strip()
+        return None
+    return harness.wait_for(driver, line, timeout=120, what="the drag step to finish")
+
+
 def main():
-    page = os.path.abspath(sys.argv[1])
-    moves = int(sys.argv[2]) if len(sys.argv) > 2 else 2000
+    args = sys.argv[1:]
+    module = None
+    if "--step" in args:
+        k = args.index("--step")
+        module = args[k + 1]
+        del args[k:k + 2]
+    page = os.path.abspath(args[0])
+    moves = int(args[1]) if len(args) > 1 else 2000
     driver = browser()
     try:
+        if module:
+            print(drag_step(driver, module), "(in Chromium)")
         opens = [first_frame(driver, page) for _ in range(5)]
         harness.settle(driver)
         window, reads, events = drag(driver, moves)
