@@ -328,21 +328,59 @@ void DrawingArea::paintEvent(QPaintEvent* e) {
 }
 
 void DrawingArea::mousePressEvent(QMouseEvent* e) {
+  held_ |= e->button();
+  lastPointer_ = e->position();
   form_.MouseDown(ToButton(e->button()), e->position().x(), e->position().y());
   e->accept();
   afterEvent_();
 }
 
 void DrawingArea::mouseMoveEvent(QMouseEvent* e) {
+  // A button the lesson still holds is up: its release went elsewhere (a
+  // window that took the pointer, a grab of another program). The gesture
+  // ends where the pointer was, before this move is taken as a hover.
+  if ((held_ & ~e->buttons()) != Qt::NoButton) EndGesture();
+  lastPointer_ = e->position();
   form_.MouseMove(e->position().x(), e->position().y());
   e->accept();
   afterEvent_();
 }
 
 void DrawingArea::mouseReleaseEvent(QMouseEvent* e) {
-  form_.MouseUp(ToButton(e->button()), e->position().x(), e->position().y());
   e->accept();
+  // The release of a gesture that already ended belongs to nothing.
+  if (!(held_ & e->button())) return;
+  held_ &= ~e->button();
+  lastPointer_ = e->position();
+  form_.MouseUp(ToButton(e->button()), e->position().x(), e->position().y());
   afterEvent_();
+}
+
+void DrawingArea::EndGesture() {
+  if (held_ == Qt::NoButton) return;
+  for (const Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+    if (!(held_ & b)) continue;
+    held_ &= ~b;
+    form_.MouseUp(ToButton(b), lastPointer_.x(), lastPointer_.y());
+  }
+  if (held_ != Qt::NoButton) {  // other buttons: released together
+    held_ = Qt::NoButton;
+    form_.MouseUp(MouseButton::Other, lastPointer_.x(), lastPointer_.y());
+  }
+  afterEvent_();
+}
+
+bool DrawingArea::event(QEvent* e) {
+  // Another widget took the pointer with an explicit grab (a popup).
+  if (e->type() == QEvent::UngrabMouse) EndGesture();
+  return QWidget::event(e);
+}
+
+void DrawingArea::changeEvent(QEvent* e) {
+  // The window lost the keyboard to another window (a dialog, another
+  // program): nothing of a gesture may outlast that.
+  if (e->type() == QEvent::ActivationChange && !isActiveWindow()) EndGesture();
+  QWidget::changeEvent(e);
 }
 
 // --- Frame ---------------------------------------------------------------

@@ -68,7 +68,15 @@ class DrawingArea : public QWidget {
   // What is on screen of the raster (RGB), for the shell's own checks.
   const QImage& RasterImage() const { return rgb_; }
 
+  // Ends a drag, stroke or rubber band that is under way as if every button
+  // held on the canvas were released where the pointer last was; the real
+  // releases that may still come are then ignored. Called when something
+  // takes the pointer or the keyboard away in the middle of a gesture.
+  void EndGesture();
+
  protected:
+  bool event(QEvent* e) override;
+  void changeEvent(QEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
@@ -106,6 +114,10 @@ class DrawingArea : public QWidget {
 
   Form1& form_;
   std::function<void()> afterEvent_;
+  // The buttons pressed on the canvas whose release the lesson has not had
+  // yet, and where the pointer last was.
+  Qt::MouseButtons held_;
+  QPointF lastPointer_;
   QImage rgb_;
   std::vector<std::uint8_t> shownIndex_;  // the palette index of every pixel of rgb_
   std::array<QRgb, 256> palette_{};

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -55,6 +56,28 @@ class ModelCheckBox : public QCheckBox {
   bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 };
 
+// Return and Enter press a focused button as Space does (as on Windows,
+// where the lesson's teachers come from); Qt leaves them to dialogs' default
+// buttons. A key only ever reaches the button through click(), so it does
+// exactly what a mouse click does.
+class ModelButton : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+      if (!e->isAutoRepeat()) click();
+      e->accept();
+      return;
+    }
+    QPushButton::keyPressEvent(e);
+  }
+};
+
+// The measures right-aligned beside "°" get a face whose digits fit there.
+QFont ControlFont(const Control& c) { return c.alignRight ? MeasureFont(c.style) : FontFor(c.style, c.bold); }
+
 class ModelOptionButton : public QRadioButton {
  public:
   using QRadioButton::QRadioButton;
@@ -88,7 +111,7 @@ void MainWindow::Build() {
     QWidget* w = nullptr;
     switch (c.kind) {
       case Kind::Button: {
-        auto* b = new QPushButton(caption, this);
+        auto* b = new ModelButton(caption, this);
         connect(b, &QPushButton::clicked, this, [this, id] { OnClick(id); });
         w = b;
         break;
@@ -137,7 +160,7 @@ void MainWindow::Build() {
         w->setAutoFillBackground(true);
       }
       w->setPalette(p);
-      w->setFont(FontFor(c.style, c.bold));
+      w->setFont(ControlFont(c));
     }
     SetAccessibleText(w, id);
     widgets_[i] = w;
@@ -146,6 +169,10 @@ void MainWindow::Build() {
 }
 
 void MainWindow::OnClick(Ctl c) {
+  // The pointer cannot click a control while it holds a gesture on the
+  // canvas, but a key can: the gesture ends first, as if the button had been
+  // released where the pointer is, just as before a mouse click.
+  canvas_->area()->EndGesture();
   form_.Click(c);
   Sync();
 }
@@ -182,7 +209,7 @@ void MainWindow::SyncControl(Ctl id) {
   QWidget* w = widget(id);
 
   if (w->isEnabled() != c.enabled) w->setEnabled(c.enabled);
-  const QFont font = FontFor(c.style, c.bold);
+  const QFont font = ControlFont(c);
   if (textChanged && w->font() != font) w->setFont(font);
   const QString caption = textChanged ? QString::fromStdString(c.caption) : QString();
 
