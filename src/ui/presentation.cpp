@@ -23,8 +23,9 @@ PresentationStage::PresentationStage(MainWindow& window) : window_(window) {
 void PresentationStage::ShowOnScreen() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   // Without a window manager nothing honours the full-screen state: the
-  // geometry is set as well.
-  if (screen != nullptr) setGeometry(screen->geometry());
+  // geometry is set as well, a pixel larger, since the screen's size in
+  // window pixels is rounded down and its last device column would stay bare.
+  if (screen != nullptr) setGeometry(screen->geometry().adjusted(0, 0, 1, 1));
   showFullScreen();
   window_.show();
 }
