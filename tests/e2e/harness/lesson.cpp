@@ -12,7 +12,11 @@ namespace e2e {
 std::string ArtefactDir() { return LESSON_E2E_ARTEFACT_DIR; }
 
 std::string SaveArtefact(const QImage& image, const std::string& name) {
-  const std::string path = ArtefactDir() + "/" + name + ".png";
+  // Names of parameterised cases hold slashes ("Keys/KeyTest.Case/Space").
+  std::string file = name;
+  for (char& c : file)
+    if (c == '/') c = '-';
+  const std::string path = ArtefactDir() + "/" + file + ".png";
   image.save(QString::fromStdString(path), "PNG");
   return path;
 }
