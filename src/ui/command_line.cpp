@@ -40,7 +40,11 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
       "\n"
       "The window is 917 x 687 pixels. On a smaller screen it is shrunk to fit;\n"
       "--fit fills the screen with it (projectors and electronic whiteboards)."));
-  const QCommandLineOption help = parser.addHelpOption();
+  // Not addHelpOption(): its --help-all would list Qt's options, which this
+  // program leaves to Qt and does not document.
+  const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")},
+                                QStringLiteral("Displays help on commandline options."));
+  parser.addOption(help);
   const QCommandLineOption version = parser.addVersionOption();
   const QCommandLineOption fit(QStringList{QStringLiteral("fit")},
                                QStringLiteral("Presentation: full screen, the whole window scaled up to fill it."));
@@ -71,8 +75,12 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
   }
   if (parser.isSet(help)) {
     out.action = CommandLine::Action::Help;
-    // Without an application Qt calls the program "<executable_name>".
-    out.text = parser.helpText().replace(QStringLiteral("<executable_name>"), kProgram);
+    // Qt names the program after the running executable, or
+    // "<executable_name>" before an application exists: the usage line is
+    // the installed program's, whatever started it.
+    QStringList lines = parser.helpText().split(QLatin1Char('\n'));
+    lines.front() = QStringLiteral("Usage: %1 [options]").arg(kProgram);
+    out.text = lines.join(QLatin1Char('\n'));
     return out;
   }
   if (parser.isSet(version)) {
