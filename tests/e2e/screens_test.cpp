@@ -74,6 +74,21 @@ void DragCAndCheck(Lesson& app) {
   EXPECT_TRUE(IsDark(canvas(s, 550, 225))) << "AC does not end at (500, 300)";
 }
 
+// Ctrl+C copies the figure at its own size, whatever the window is drawn at:
+// the canvas's 802 x 626 pixels with C's mark where the drag left it.
+void CopyAndCheck(XServer& x, Lesson& app) {
+  x.Focus(app.window());
+  x.ControlKey("c");
+  QImage copy;
+  ASSERT_TRUE(WaitUntil([&] {
+    copy = QImage::fromData(x.ConvertSelection("CLIPBOARD", "image/png"));
+    return !copy.isNull();
+  })) << "nothing offers an image on the clipboard";
+  EXPECT_EQ(copy.size(), QSize(802, 626)) << "the copy is not the canvas at its own size";
+  EXPECT_EQ(copy.pixel(512, 308), qRgb(255, 0, 0)) << "no mark of c beside C at (500, 300) in the copy";
+  EXPECT_TRUE(IsBlue(copy.pixel(581, 156))) << "no mark of a in the copy";
+}
+
 TEST(SmallScreen, TheWholeWindowIsShownReducedAndEveryControlWorks) {
   const QImage& reference = Reference();
   TempDir dir("lesson-e2e-small");
@@ -99,6 +114,7 @@ TEST(SmallScreen, TheWholeWindowIsShownReducedAndEveryControlWorks) {
   if (diff) SaveArtefact(shot, "SmallScreen-shot");
 
   DragCAndCheck(app);
+  CopyAndCheck(x, app);
 
   // "終了", at the bottom of the right column, is reachable and ends the program.
   app.ExpectExit();
@@ -144,6 +160,28 @@ TEST(Projector, PresentationFillsTheScreenWithTheWindowScaled) {
     EXPECT_TRUE(Is(c, 0, 0, 0) || IsWhite(c)) << "a grey pixel " << Describe(c) << " at the edge of ℓ, row " << y;
   }
 
+  DragCAndCheck(app);
+  CopyAndCheck(x, app);
+}
+
+// --scale 1.5: the window half as large again, wherever the screen has room.
+TEST(FixedScale, TheWholeWindowIsDrawnAtTheGivenFactor) {
+  const QImage& reference = Reference();
+  TempDir dir("lesson-e2e-scale");
+  XServer x(dir.path(), QSize(1920, 1080));
+  LessonStart start;
+  start.args = {"--scale", "1.5"};
+  start.window = QSize();
+  start.scale = 0;
+  Lesson app(x, dir.path(), dir.path() + "/no-cups.sock", start);
+  EXPECT_NEAR(app.client().width(), 1.5 * Lesson::kClientWidth, 1.0);
+  EXPECT_NEAR(app.client().height(), 1.5 * Lesson::kClientHeight, 1.0);
+  const QImage shot = app.WaitStable();
+  // As on the small screen, the captions are laid out again at this size.
+  const auto diff = FirstDifference(app, shot, reference, 3);
+  EXPECT_FALSE(diff.has_value()) << "the window at 1.5 differs from the 1:1 window at window pixel " << diff->x()
+                                 << "," << diff->y();
+  if (diff) SaveArtefact(shot, "FixedScale-shot");
   DragCAndCheck(app);
 }
 
