@@ -371,16 +371,12 @@ void DrawingArea::EndGesture() {
 }
 
 bool DrawingArea::event(QEvent* e) {
-  // Another widget took the pointer with an explicit grab (a popup).
-  if (e->type() == QEvent::UngrabMouse) EndGesture();
+  // Another widget took the pointer with an explicit grab (a popup), or the
+  // window lost the keyboard to another window (a dialog, another program):
+  // nothing of a gesture may outlast that. (Qt tells only top-level widgets
+  // of an activation change; the deactivation itself reaches every child.)
+  if (e->type() == QEvent::UngrabMouse || e->type() == QEvent::WindowDeactivate) EndGesture();
   return QWidget::event(e);
-}
-
-void DrawingArea::changeEvent(QEvent* e) {
-  // The window lost the keyboard to another window (a dialog, another
-  // program): nothing of a gesture may outlast that.
-  if (e->type() == QEvent::ActivationChange && !isActiveWindow()) EndGesture();
-  QWidget::changeEvent(e);
 }
 
 // --- Frame ---------------------------------------------------------------

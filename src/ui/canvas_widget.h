@@ -76,7 +76,6 @@ class DrawingArea : public QWidget {
 
  protected:
   bool event(QEvent* e) override;
-  void changeEvent(QEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;

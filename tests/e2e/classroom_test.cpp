@@ -7,10 +7,17 @@
 #include <QByteArray>
 #include <QImage>
 
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <thread>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include "harness/lesson.h"
+// After lesson.h: the driver's header wants Qt's before X11's.
+#include "harness/driver.h"
 
 namespace e2e {
 namespace {
@@ -123,6 +130,37 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyInADragTest,
                                            KeyCase{"SpaceOnGrid", "space", false},
                                            KeyCase{"ReturnOnGrid", "Return", false}),
                          [](const auto& info) { return std::string(info.param.what); });
+
+// Another program's window takes the keyboard while C is being dragged: the
+// drag ends where the pointer was, though the button is still held and
+// moves on before it is let go.
+TEST_F(ClassroomTest, AnotherWindowTakingTheKeyboardEndsTheDrag) {
+  Lesson& app = *app_;
+  Driver driver(x_->display_name());
+  app.PressCanvas(300, 350);
+  app.GlideCanvas(400, 350);
+  const unsigned long other = driver.Cover(QRect(1100, 900, 60, 60));
+  x_->Focus(other);
+  // Qt waits 400 ms for the keyboard to come back before it takes the
+  // window for inactive. The first ping returns once the program has the
+  // focus change; the second, sent after that wait, once it has also run
+  // the timer that was due before it.
+  ASSERT_TRUE(driver.Ping(app.window()));
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  ASSERT_TRUE(driver.Ping(app.window()));
+  app.GlideCanvas(500, 250);
+  app.ReleaseCanvas();
+  app.GlideCanvas(200, 300);
+  driver.Uncover(other);
+  x_->Focus(app.window());
+  ASSERT_TRUE(app.Settle());
+  const QImage s = app.Shot();
+  EXPECT_TRUE(IsRed(CanvasPixel(s, 412, 347))) << "the mark of c is not beside C at (400, 350), where the window "
+                                                  "lost the keyboard: "
+                                               << Describe(CanvasPixel(s, 412, 347));
+  EXPECT_TRUE(IsWhite(CanvasPixel(s, 512, 247))) << "C followed the pointer after the window lost the keyboard";
+  EXPECT_TRUE(IsWhite(CanvasPixel(s, 212, 297))) << "C followed the pointer with no button held";
+}
 
 // The columns of box that hold ink, as runs: each run is a glyph or glyphs
 // that touch.

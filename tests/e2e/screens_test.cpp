@@ -5,11 +5,17 @@
 // where it is shown.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "harness/lesson.h"
+// After lesson.h: the driver's header wants Qt's before X11's.
+#include "harness/driver.h"
 
 namespace e2e {
 namespace {
@@ -74,6 +80,37 @@ void DragCAndCheck(Lesson& app) {
   EXPECT_TRUE(IsDark(canvas(s, 550, 225))) << "AC does not end at (500, 300)";
 }
 
+// Another window takes the keyboard while C (at (500, 300) after
+// DragCAndCheck) is dragged on to (460, 330): the drag ends there, though the
+// button is held on to (350, 250) before it is let go.
+void FocusLossEndsTheDrag(XServer& x, Lesson& app) {
+  Driver driver(x.display_name());
+  app.PressCanvas(500, 300);
+  app.GlideCanvas(460, 330);
+  const unsigned long other = driver.Cover(QRect(0, 0, 4, 4));
+  x.Focus(other);
+  // Qt waits 400 ms for the keyboard to come back before it takes the
+  // window for inactive; the second ping returns once that timer has run.
+  ASSERT_TRUE(driver.Ping(app.window()));
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  ASSERT_TRUE(driver.Ping(app.window()));
+  app.GlideCanvas(350, 250);
+  app.ReleaseCanvas();
+  app.GlideCanvas(200, 400);
+  driver.Uncover(other);
+  x.Focus(app.window());
+  QImage s;
+  const auto canvas = [&](const QImage& shot, int px, int py) {
+    return app.ShownPixel(shot, Lesson::kCanvasOrigin + QPoint(px, py));
+  };
+  EXPECT_TRUE(app.WaitFor(
+      [&](const QImage& shot) { return IsRed(canvas(shot, 472, 338)) && IsWhite(canvas(shot, 512, 308)); }, &s,
+      "c-at-460-330"))
+      << "the mark of c is not beside C at (460, 330), where the window lost the keyboard";
+  EXPECT_TRUE(IsWhite(canvas(s, 362, 258))) << "C followed the pointer after the window lost the keyboard";
+  EXPECT_TRUE(IsWhite(canvas(s, 212, 408))) << "C followed the pointer with no button held";
+}
+
 // Ctrl+C copies the figure at its own size, whatever the window is drawn at:
 // the canvas's 802 x 626 pixels with C's mark where the drag left it.
 void CopyAndCheck(XServer& x, Lesson& app) {
@@ -89,18 +126,33 @@ void CopyAndCheck(XServer& x, Lesson& app) {
   EXPECT_TRUE(IsBlue(copy.pixel(581, 156))) << "no mark of a in the copy";
 }
 
-TEST(SmallScreen, TheWholeWindowIsShownReducedAndEveryControlWorks) {
+// Screens smaller than the window: a plain 800 x 600, and 1024 x 768 with
+// the desktop at 125 % (819 x 614 desktop pixels), where the window is drawn
+// smaller than the desktop's scale would make it.
+struct SmallCase {
+  const char* what;
+  QSize screen;
+  std::vector<std::string> env;
+  double desktop_scale;  // device pixels per pixel of the desktop
+};
+
+void PrintTo(const SmallCase& c, std::ostream* os) { *os << c.what; }
+
+class SmallScreenTest : public ::testing::TestWithParam<SmallCase> {};
+
+TEST_P(SmallScreenTest, TheWholeWindowIsShownReducedAndEveryControlWorks) {
+  const SmallCase& c = GetParam();
   const QImage& reference = Reference();
   TempDir dir("lesson-e2e-small");
-  XServer x(dir.path(), QSize(800, 600));
+  XServer x(dir.path(), c.screen);
   LessonStart start;
+  start.env = c.env;
   start.window = QSize();  // whatever size fits
   start.scale = 0;         // as its width says
   Lesson app(x, dir.path(), dir.path() + "/no-cups.sock", start);
 
-  const QRect screen(0, 0, 800, 600);
-  EXPECT_TRUE(screen.contains(app.client())) << "the window is not inside the screen";
-  EXPECT_LT(app.scale(), 1.0) << "the window was not reduced";
+  EXPECT_TRUE(QRect(QPoint(0, 0), c.screen).contains(app.client())) << "the window is not inside the screen";
+  EXPECT_LT(app.scale(), c.desktop_scale) << "the window was not reduced";
   // Reduced uniformly: the height follows the width.
   EXPECT_NEAR(app.client().height(), Lesson::kClientHeight * app.scale(), 1.0);
   // Every control is shown (the right column included) as in the 1:1 window.
@@ -111,16 +163,22 @@ TEST(SmallScreen, TheWholeWindowIsShownReducedAndEveryControlWorks) {
   const auto diff = FirstDifference(app, shot, reference, 3);
   EXPECT_FALSE(diff.has_value()) << "the reduced window differs from the 1:1 window at window pixel " << diff->x()
                                  << "," << diff->y();
-  if (diff) SaveArtefact(shot, "SmallScreen-shot");
+  if (diff) SaveArtefact(shot, std::string("SmallScreen-") + c.what + "-shot");
 
   DragCAndCheck(app);
   CopyAndCheck(x, app);
+  FocusLossEndsTheDrag(x, app);
 
   // "終了", at the bottom of the right column, is reachable and ends the program.
   app.ExpectExit();
   app.ClickClient(kExit.x(), kExit.y());
   EXPECT_TRUE(WaitUntil([&] { return !app.Running(); })) << "a click on 終了 did not end the program";
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, SmallScreenTest,
+                         ::testing::Values(SmallCase{"Svga", {800, 600}, {}, 1.0},
+                                           SmallCase{"Xga125", {1024, 768}, {"QT_SCALE_FACTOR=1.25"}, 1.25}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST(Projector, PresentationFillsTheScreenWithTheWindowScaled) {
   const QImage& reference = Reference();
@@ -162,6 +220,7 @@ TEST(Projector, PresentationFillsTheScreenWithTheWindowScaled) {
 
   DragCAndCheck(app);
   CopyAndCheck(x, app);
+  FocusLossEndsTheDrag(x, app);
 }
 
 // --scale 1.5: the window half as large again, wherever the screen has room.
