@@ -10,13 +10,12 @@
 #include <QPrinterInfo>
 #include <algorithm>
 
+#include "ui/convert.h"
 #include "ui/main_window.h"
 
 namespace lesson::ui {
 
 namespace {
-
-QString FromUtf8(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 // Fixed, so a pupil's name never shows in the print queue.
 const QString kDocumentName = QStringLiteral("平行線と角");
@@ -38,32 +37,38 @@ void RenderWindowOnPage(MainWindow& window, QPainter& painter, const QRect& page
 }
 
 QString PromptText(std::string_view prompt) {
-  QString text = FromUtf8(prompt);
+  QString text = ToQString(prompt);
   text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   return text;
 }
 
-std::string QtPlatform::InputBox(std::string_view prompt, std::string_view title) {
+void QtPlatform::AskName(std::string_view prompt, std::string_view title, std::function<void(std::string)> answered) {
   QInputDialog dialog(window_);
-  dialog.setObjectName(QStringLiteral("InputBox"));
+  dialog.setObjectName(QStringLiteral("nameDialog"));
   dialog.setInputMode(QInputDialog::TextInput);
-  dialog.setWindowTitle(FromUtf8(title));
+  dialog.setWindowTitle(ToQString(title));
   dialog.setLabelText(PromptText(prompt));
   dialog.setTextValue(QString());
   // Japanese like the rest of the window, without depending on Qt's translations.
   dialog.setOkButtonText(QStringLiteral("OK"));
   dialog.setCancelButtonText(QStringLiteral("キャンセル"));
   for (QLabel* label : dialog.findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
-  if (dialog.exec() != QDialog::Accepted) return {};
-  return dialog.textValue().toStdString();
+  const bool accepted = dialog.exec() == QDialog::Accepted;
+  answered(accepted ? dialog.textValue().toStdString() : std::string());
 }
 
-bool QtPlatform::HasDefaultPrinter() { return !QPrinterInfo::defaultPrinter().isNull(); }
+void QtPlatform::CheckPrinter(std::function<void(PrinterCheck)> checked) {
+  checked(QPrinterInfo::defaultPrinter().isNull() ? PrinterCheck::NoPrinter : PrinterCheck::Ready);
+}
 
-bool QtPlatform::PrintWindow() {
+void QtPlatform::PrintWindow(std::function<void(PrintOutcome)> done) {
+  done(Print() ? PrintOutcome::Printed : PrintOutcome::Failed);
+}
+
+bool QtPlatform::Print() {
   if (window_ == nullptr) return false;
   // The name label and the background picture were set just before.
-  window_->Sync();
+  window_->Refresh();
 
   QPrinter printer(QPrinter::HighResolution);
   const QPrinterInfo info = QPrinterInfo::defaultPrinter();
@@ -87,7 +92,7 @@ bool QtPlatform::PrintWindow() {
 }
 
 void QtPlatform::ShowMessage(std::string_view text) {
-  QMessageBox box(QMessageBox::Information, window_ != nullptr ? window_->windowTitle() : QString(), FromUtf8(text),
+  QMessageBox box(QMessageBox::Information, window_ != nullptr ? window_->windowTitle() : QString(), ToQString(text),
                   QMessageBox::Ok, window_);
   box.setTextFormat(Qt::PlainText);
   box.exec();

@@ -1,11 +1,12 @@
-// The platform services Form1 asks for, with Qt: the name dialog, the
-// default printer, printing the window, messages and quitting.
+// The platform services the lesson asks for, with Qt: the name dialog, the
+// default printer, printing the window, messages and quitting. The dialogs
+// are still modal here: each continuation runs when its dialog has closed.
 #pragma once
 
 #include <QRect>
 #include <QString>
 
-#include "output/platform.h"
+#include "lesson/platform.h"
 
 class QPainter;
 
@@ -18,13 +19,15 @@ class QtPlatform : public Platform {
   // The window to print and to parent the dialogs; set once it exists.
   void SetWindow(MainWindow* window) { window_ = window; }
 
-  std::string InputBox(std::string_view prompt, std::string_view title) override;
-  bool HasDefaultPrinter() override;
-  bool PrintWindow() override;
+  void AskName(std::string_view prompt, std::string_view title, std::function<void(std::string)> answered) override;
+  void CheckPrinter(std::function<void(PrinterCheck)> checked) override;
+  void PrintWindow(std::function<void(PrintOutcome)> done) override;
   void ShowMessage(std::string_view text) override;
   void Quit() override;
 
  private:
+  // Prints the window as it is now; false when the print system reports a failure.
+  bool Print();
   MainWindow* window_ = nullptr;
 };
 

@@ -1,4 +1,4 @@
-// A Platform that answers from a script and records every call in order.
+// A Platform that answers at once from a script and records every call in order.
 #pragma once
 
 #include <functional>
@@ -6,35 +6,35 @@
 #include <string_view>
 #include <vector>
 
-#include "output/platform.h"
+#include "lesson/platform.h"
 
-namespace lesson::tooltest {
+namespace lesson::support {
 
 class FakePlatform : public Platform {
  public:
-  std::string answer;          // what InputBox gives back
-  bool hasPrinter = true;      // what HasDefaultPrinter says
-  bool printSucceeds = true;   // what PrintWindow says
+  std::string answer;             // what the name dialog gives back
+  bool hasPrinter = true;         // what CheckPrinter says
+  bool printSucceeds = true;      // what PrintWindow says
   std::function<void()> onPrint;  // runs inside PrintWindow, to look at the window then
 
-  std::vector<std::string> calls;     // "InputBox", "HasDefaultPrinter", "PrintWindow", "ShowMessage", "Quit"
-  std::vector<std::string> prompts;   // prompt and title of every InputBox
+  std::vector<std::string> calls;     // "AskName", "CheckPrinter", "PrintWindow", "ShowMessage", "Quit"
+  std::vector<std::string> prompts;   // prompt and title of every AskName
   std::vector<std::string> messages;  // text of every ShowMessage
 
-  std::string InputBox(std::string_view prompt, std::string_view title) override {
-    calls.emplace_back("InputBox");
+  void AskName(std::string_view prompt, std::string_view title, std::function<void(std::string)> answered) override {
+    calls.emplace_back("AskName");
     prompts.emplace_back(prompt);
     prompts.emplace_back(title);
-    return answer;
+    answered(answer);
   }
-  bool HasDefaultPrinter() override {
-    calls.emplace_back("HasDefaultPrinter");
-    return hasPrinter;
+  void CheckPrinter(std::function<void(PrinterCheck)> checked) override {
+    calls.emplace_back("CheckPrinter");
+    checked(hasPrinter ? PrinterCheck::Ready : PrinterCheck::NoPrinter);
   }
-  bool PrintWindow() override {
+  void PrintWindow(std::function<void(PrintOutcome)> done) override {
     calls.emplace_back("PrintWindow");
     if (onPrint) onPrint();
-    return printSucceeds;
+    done(printSucceeds ? PrintOutcome::Printed : PrintOutcome::Failed);
   }
   void ShowMessage(std::string_view text) override {
     calls.emplace_back("ShowMessage");
@@ -43,4 +43,4 @@ class FakePlatform : public Platform {
   void Quit() override { calls.emplace_back("Quit"); }
 };
 
-}  // namespace lesson::tooltest
+}  // namespace lesson::support
