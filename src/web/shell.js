@@ -130,7 +130,7 @@
           root = el('button', 'ctl button', win);
           root.type = 'button';
           shown.text = root;
-          root.addEventListener('click', () => send(() => M._web_click(i)));
+          root.addEventListener('click', () => send(() => click(i)));
           break;
         }
         case 'check':
@@ -144,7 +144,7 @@
           shown.input = input;
           input.addEventListener('click', (e) => {
             e.preventDefault();
-            send(() => M._web_click(i));
+            send(() => click(i));
           });
           break;
         }
@@ -269,6 +269,33 @@
 
   // --- Input -------------------------------------------------------------------
 
+  // The pointer cannot click a control while it holds a gesture on the
+  // canvas, but a key can: the gesture ends first, as if released where the
+  // pointer last was, as on the desktop.
+  function click(i) {
+    endGesture();
+    M._web_click(i);
+  }
+
+  // Whatever the buttons or a finger began on the canvas ends here: the
+  // page lost the keyboard, or a key clicked a control. A finger still
+  // held back (no move yet) has begun nothing.
+  function endGesture() {
+    const L = lesson;
+    if (!L || L.ended) return;
+    let held = L.buttons !== 0;
+    L.buttons = 0;
+    if (L.touch) {
+      clearTimeout(L.touch.timer);
+      held = held || L.touch.pressed;
+      L.touch = null;
+    }
+    if (held) {
+      M._web_end_gesture();
+      schedule();
+    }
+  }
+
   // Runs one call into the module and asks for a frame to show the result.
   function send(call) {
     if (!lesson || lesson.ended) return;
@@ -299,9 +326,13 @@
     for (const m of list.length ? list : [e]) M._web_move((m.clientX - r.left) / scale, (m.clientY - r.top) / scale);
   }
 
-  // Buttons as the browser numbers them, by their bit in `buttons`.
-  const BUTTON_BITS = [[1, 0], [2, 2], [4, 1], [8, 3], [16, 4], [32, 5]];
+  // Each button's bit in `buttons`, by the number the browser gives it.
+  const BUTTON_BIT = { 0: 1, 1: 4, 2: 2, 3: 8, 4: 16, 5: 32 };
 
+  // The buttons the lesson holds are the page's own record: a press is
+  // only what the browser reports as one (a pointerdown, or a move that
+  // changed one button of a chord), never a button found held after the
+  // gesture ended.
   function pointer(e, type) {
     if (!lesson || lesson.ended) return;
     if (e.pointerType === 'touch') return touch(e, type);
@@ -309,28 +340,27 @@
     e.preventDefault();
     if (type === 'down') lesson.raster.setPointerCapture(e.pointerId);
     if (type === 'cancel') {  // taken by the system, with no place of its own
-      if (lesson.buttons) M._web_end_gesture();
-      lesson.buttons = 0;
-      schedule();
+      endGesture();
       return;
     }
     const [x, y] = areaPoint(e);
-    const now = type === 'up' ? 0 : e.buttons;
-    // A move, then the presses and releases it carries: a second button
-    // pressed while one is held comes as a move with a changed `buttons`.
-    if (type === 'move') moves(e);
-    for (const [bit, button] of BUTTON_BITS) {
-      const was = (lesson.buttons & bit) !== 0;
-      const is = (now & bit) !== 0;
-      if (!was && is) M._web_press(button, x, y);
-      if (was && !is) M._web_release(button, x, y);
+    if (type === 'move') {
+      // A held button is up: its release went elsewhere. The gesture ends
+      // where the pointer was, before this move is taken as a hover.
+      if (lesson.buttons & ~e.buttons) endGesture();
+      moves(e);
     }
-    if (type === 'down' && now === 0) {  // a press the browser reports without its bit (some pens)
-      M._web_press(e.button, x, y);
-      lesson.buttons = 0;
-      M._web_release(e.button, x, y);
+    const bit = BUTTON_BIT[e.button];
+    if (bit !== undefined) {
+      const pressed = type === 'down' || (type === 'move' && (e.buttons & bit) !== 0);
+      if (pressed && !(lesson.buttons & bit)) {
+        lesson.buttons |= bit;
+        M._web_press(e.button, x, y);
+      } else if (!pressed && (lesson.buttons & bit)) {
+        lesson.buttons &= ~bit;
+        M._web_release(e.button, x, y);
+      }
     }
-    lesson.buttons = now;
     schedule();
   }
 
@@ -603,6 +633,7 @@
     page.ask.addEventListener('close', answered);
     page.ended.querySelector('button').addEventListener('click', start);
     window.addEventListener('resize', fit);
+    window.addEventListener('blur', endGesture);
     window.addEventListener('beforeprint', preparePrint);
     window.addEventListener('afterprint', printDone);
     // No menu of the page's own and no browser gestures over the lesson.

@@ -3,7 +3,7 @@ and after mouse and finger input, the same points the desktop window's
 tests look at."""
 import unittest
 
-from harness import (ANGLE, EXIT, GRID, LINE, MEMO, PRINT, SLOT_MARK_1, SLOT_MARK_2, THIN_ERASER, Input, PageTest,
+from harness import (ANGLE, EXIT, GRID, INITIAL_SCREEN, LINE, MEMO, PRINT, SLOT_MARK_1, SLOT_MARK_2, THIN_ERASER, Input, PageTest,
                      describe, is_blue, is_dark, is_grid_grey, is_red, is_rgb, is_white, settle, wait_for)
 
 
@@ -181,6 +181,36 @@ class Dragging(PageTest):
         self.check_c_at_400_300(s)
         # The gesture is over: a move with no finger down moves nothing.
         self.input.glide_canvas(400, 340, 200, 450)
+        self.check_c_at_400_300(self.shot())
+
+    def drag_c_and_hold(self):
+        self.input.press_canvas(300, 390)
+        self.input.glide_canvas(300, 390, 400, 340)
+
+    def test_a_key_on_a_control_in_a_drag_ends_it_where_the_pointer_was(self):
+        for key, code, vk in ((" ", "Space", 32), ("Enter", "Enter", 13)):
+            with self.subTest(key=code):
+                self.setUp()
+                self.drag_c_and_hold()
+                # "初期画面" has the keyboard; the key clicks it in the middle of the drag.
+                self.driver.execute_script("document.elementFromPoint(arguments[0], arguments[1]).focus()",
+                                           *INITIAL_SCREEN)
+                for kind in ("keyDown", "keyUp"):
+                    self.driver.execute_cdp_cmd("Input.dispatchKeyEvent", {
+                        "type": kind, "key": key, "code": code, "windowsVirtualKeyCode": vk,
+                        "text": "\r" if key == "Enter" and kind == "keyDown" else (key if kind == "keyDown" else "")})
+                settle(self.driver)
+                self.assertTrue(self.initial_figure_shown(self.shot()), "the key did not click 初期画面")
+                # The drag is over: the button still held moves nothing.
+                self.input.glide_canvas(400, 340, 450, 300)
+                self.input.release_canvas(450, 300)
+                self.assertTrue(self.initial_figure_shown(self.shot()), "C followed after the key")
+
+    def test_the_page_losing_the_keyboard_ends_a_drag_where_the_pointer_was(self):
+        self.drag_c_and_hold()
+        self.driver.execute_script("window.dispatchEvent(new FocusEvent('blur'))")
+        self.input.glide_canvas(400, 340, 200, 450)
+        self.input.release_canvas(200, 450)
         self.check_c_at_400_300(self.shot())
 
     def test_finger_on_a_letter_picks_no_vertex(self):
