@@ -59,7 +59,7 @@ std::string CurrentTestName() {
 
 }  // namespace
 
-Lesson::Lesson(XServer& x, const std::string& work_dir, const std::string& cups_server) : x_(x) {
+Lesson::Lesson(XServer& x, const std::string& work_dir, const std::string& cups_server, const Env& extra) : x_(x) {
   const std::string home = work_dir + "/home";
   const std::string runtime = work_dir + "/runtime";
   mkdir(home.c_str(), 0700);
@@ -69,6 +69,11 @@ Lesson::Lesson(XServer& x, const std::string& work_dir, const std::string& cups_
            // No session bus: nothing may start one on the machine's behalf.
            "DBUS_SESSION_BUS_ADDRESS=unix:path=" + work_dir + "/no-bus", "NO_AT_BRIDGE=1",
            "QT_ACCESSIBILITY=0", "LANG=C.UTF-8", "LC_ALL=C.UTF-8"}};
+  for (const auto& v : extra.vars) {
+    const std::string name = v.substr(0, v.find('='));
+    std::erase_if(env.vars, [&](const std::string& e) { return e.substr(0, e.find('=')) == name; });
+    env.vars.push_back(v);
+  }
   log_path_ = work_dir + "/app.log";
   app_ = std::make_unique<Child>(std::vector<std::string>{LESSON_APP_PATH}, env, log_path_);
 

@@ -42,7 +42,8 @@ class Lesson {
 
   // Starts the program on x. cups_server goes to CUPS_SERVER: the tests never
   // let it reach a print server of the machine.
-  Lesson(XServer& x, const std::string& work_dir, const std::string& cups_server);
+  // extra adds to (or replaces in) the program's environment.
+  Lesson(XServer& x, const std::string& work_dir, const std::string& cups_server, const Env& extra = {});
   ~Lesson();
   Lesson(const Lesson&) = delete;
   Lesson& operator=(const Lesson&) = delete;

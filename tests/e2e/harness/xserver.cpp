@@ -240,4 +240,55 @@ void XServer::Key(const char* keysym_name) {
   KeyCode_(XKeysymToKeycode(dpy_, ks), false, true);
 }
 
+void XServer::KeyWithControl(const char* keysym_name) {
+  const unsigned control = XKeysymToKeycode(dpy_, XK_Control_L);
+  XTestFakeKeyEvent(dpy_, control, True, 0);
+  KeyCode_(XKeysymToKeycode(dpy_, XStringToKeysym(keysym_name)), false, false);
+  XTestFakeKeyEvent(dpy_, control, False, 0);
+  XSync(dpy_, False);
+}
+
+void XServer::ClearClipboard() {
+  if (clipboard_window_ == 0)
+    clipboard_window_ = XCreateSimpleWindow(dpy_, DefaultRootWindow(dpy_), 0, 0, 1, 1, 0, 0, 0);
+  XSetSelectionOwner(dpy_, XInternAtom(dpy_, "CLIPBOARD", False), clipboard_window_, CurrentTime);
+  XSync(dpy_, False);
+}
+
+std::string XServer::ClipboardText() {
+  if (clipboard_window_ == 0)
+    clipboard_window_ = XCreateSimpleWindow(dpy_, DefaultRootWindow(dpy_), 0, 0, 1, 1, 0, 0, 0);
+  const Atom clipboard = XInternAtom(dpy_, "CLIPBOARD", False);
+  const Atom utf8 = XInternAtom(dpy_, "UTF8_STRING", False);
+  const Atom property = XInternAtom(dpy_, "E2E_CLIPBOARD", False);
+  const Window owner = XGetSelectionOwner(dpy_, clipboard);
+  if (owner == None || owner == clipboard_window_) return {};
+  XConvertSelection(dpy_, clipboard, utf8, property, clipboard_window_, CurrentTime);
+  XFlush(dpy_);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  for (;;) {
+    while (XPending(dpy_) > 0) {
+      XEvent ev;
+      XNextEvent(dpy_, &ev);
+      if (ev.type != SelectionNotify || ev.xselection.requestor != clipboard_window_) continue;
+      if (ev.xselection.property == None) return {};
+      Atom type;
+      int format;
+      unsigned long count, after;
+      unsigned char* data = nullptr;
+      std::string text;
+      if (XGetWindowProperty(dpy_, clipboard_window_, property, 0, 1 << 20, True, AnyPropertyType, &type, &format,
+                             &count, &after, &data) == Success &&
+          data != nullptr && format == 8)
+        text.assign(reinterpret_cast<const char*>(data), count);
+      if (data != nullptr) XFree(data);
+      return text;
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return {};
+    pollfd p{ConnectionNumber(dpy_), POLLIN, 0};
+    poll(&p, 1, static_cast<int>(left.count()));
+  }
+}
+
 }  // namespace e2e

@@ -55,6 +55,14 @@ class XServer {
   void TypeUtf8(const std::string& text);
   // A named key: "Return", "Escape", "Tab"...
   void Key(const char* keysym_name);
+  // The same key with Ctrl held: "c" copies.
+  void KeyWithControl(const char* keysym_name);
+
+  // Takes the clipboard (CLIPBOARD) away from whoever holds it, so that the
+  // next text found there was put there afterwards.
+  void ClearClipboard();
+  // The text on the clipboard as UTF-8, or "" when nobody offers one.
+  std::string ClipboardText();
 
  private:
   void KeyCode_(unsigned code, bool shift, bool sync);
@@ -62,6 +70,7 @@ class XServer {
   std::unique_ptr<Child> xvfb_;
   std::string display_name_;
   _XDisplay* dpy_ = nullptr;
+  unsigned long clipboard_window_ = 0;  // ours, to own and to receive the clipboard
   int px_ = 0, py_ = 0;
   std::vector<unsigned> spare_codes_;
   std::vector<std::pair<unsigned long, unsigned>> assigned_;  // keysym -> code
