@@ -27,7 +27,8 @@ constexpr Rgb kGridGrey{192, 192, 192};
 
 }  // namespace
 
-Form1::Form1(Platform* platform) : controls(LayoutControls()), platform_(platform) {
+Form1::Form1(Platform* platform)
+    : controls(LayoutControls()), platform_(platform), self_(std::make_shared<Form1*>(this)) {
   Line1.fill(Line({0, 0, 0}, 4));
   Line6.fill(Line({0, 0, 255}, 2));
   Line5.fill(Line({0, 128, 0}, 4));

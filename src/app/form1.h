@@ -11,6 +11,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -126,6 +127,10 @@ class Form1 {
   void GridOff();
 
   Platform* platform_;
+  bool printing_ = false;  // a print is under way: "印刷" does nothing until it is handed over
+  // What the platform's continuations hold: they find the window through it
+  // and do nothing once the window is gone.
+  std::shared_ptr<Form1*> self_;
 };
 
 // Value of a caption read back as a number: leading blanks skipped, then the digits.

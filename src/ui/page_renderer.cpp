@@ -3,6 +3,7 @@
 
 #include <QBuffer>
 #include <QPageLayout>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
@@ -34,6 +35,23 @@ QPageSize PageSizeFromMediaName(const QString& media) {
   return QPageSize(QSizeF(std::min(w, h), std::max(w, h)), unit, QString(), QPageSize::FuzzyMatch);
 }
 
+void RenderWindowOnPage(QWidget& window, QPainter& painter, const QRect& page) {
+  const QSize client = window.size();
+  const qreal scale = std::min(page.width() / qreal(client.width()), page.height() / qreal(client.height()));
+  painter.save();
+  painter.translate(page.x() + (page.width() - client.width() * scale) / 2,
+                    page.y() + (page.height() - client.height() * scale) / 2);
+  painter.scale(scale, scale);
+  // Qt's styles paint button bevels into a cached pixmap whenever the
+  // painter only moves and scales, which on paper is a blurred picture of
+  // each button. A turn far below any printer's dot keeps every bevel a
+  // vector drawing.
+  if (painter.paintEngine() != nullptr && painter.paintEngine()->type() == QPaintEngine::Pdf)
+    painter.rotate(kImperceptibleTurnDegrees);
+  window.render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+  painter.restore();
+}
+
 QByteArray RenderPagePdf(QWidget& window, const Sheet& sheet, const QString& title) {
   QByteArray pdf;
   QBuffer buffer(&pdf);
@@ -50,17 +68,8 @@ QByteArray RenderPagePdf(QWidget& window, const Sheet& sheet, const QString& tit
     if (!painter.begin(&writer)) return {};
     painter.setRenderHint(QPainter::LosslessImageRendering, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    const QRect area = writer.pageLayout().paintRectPixels(kPdfResolution);
-    const QSize client = window.size();
-    const qreal scale = std::min(area.width() / qreal(client.width()), area.height() / qreal(client.height()));
-    painter.translate((area.width() - client.width() * scale) / 2, (area.height() - client.height() * scale) / 2);
-    painter.scale(scale, scale);
-    // Qt's styles paint button bevels into a cached pixmap whenever the
-    // painter only moves and scales, which on paper is a blurred picture of
-    // each button. A turn far below any printer's dot keeps every bevel a
-    // vector drawing.
-    painter.rotate(kImperceptibleTurnDegrees);
-    window.render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    // The painter's origin is the printable area's corner.
+    RenderWindowOnPage(window, painter, QRect(QPoint(), writer.pageLayout().paintRectPixels(kPdfResolution).size()));
     if (!painter.end()) return {};
   }
   buffer.close();

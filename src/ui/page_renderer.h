@@ -8,6 +8,8 @@
 #include <QPageSize>
 #include <QString>
 
+class QPainter;
+class QRect;
 class QWidget;
 
 namespace lesson::ui {
@@ -21,6 +23,10 @@ struct Sheet {
 // The sheet a PWG media name describes ("iso_a4_210x297mm",
 // "na_letter_8.5x11in"); A4 when the name says nothing usable.
 QPageSize PageSizeFromMediaName(const QString& media);
+
+// Draws the whole of `window` into `page` (device pixels of the painter):
+// its aspect kept, as large as fits, centred.
+void RenderWindowOnPage(QWidget& window, QPainter& painter, const QRect& page);
 
 // One landscape page with the whole of `window`, its aspect kept, as large
 // as the sheet's printable area allows and centred in it. Empty when the

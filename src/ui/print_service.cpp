@@ -5,11 +5,13 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 
 #include <QMetaObject>
 #include <QPointer>
 #include <QTimer>
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -191,8 +193,21 @@ struct CheckAnswer {
   double marginMm = -1;
 };
 
+// A local print server whose socket does not exist is not installed or not
+// set up at all: that is no printer, not a server that stopped answering
+// (one that died leaves its socket behind).
+bool NoLocalServer() {
+  const char* server = cupsServer();
+  struct stat st;
+  return server != nullptr && server[0] == '/' && stat(server, &st) != 0 && errno == ENOENT;
+}
+
 CheckAnswer CheckNow(milliseconds answer) {
   CheckAnswer out;
+  if (NoLocalServer()) {
+    out.kind = PrinterStatus::Kind::NoPrinter;
+    return out;
+  }
   const Connection c(Clock::now() + answer);
   if (c.http() == nullptr) return out;
   // Whether the server answers at all, before asking it anything that would

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -63,7 +64,7 @@ class FakePlatform : public Platform {
   int inputBoxes = 0, prints = 0, messages = 0, quits = 0;
   std::string lastPrompt, lastTitle, lastAnswer;
 
-  std::string InputBox(std::string_view prompt, std::string_view title) override {
+  void AskName(std::string_view prompt, std::string_view title, std::function<void(std::string)> answered) override {
     ++inputBoxes;
     lastPrompt = prompt;
     lastTitle = title;
@@ -72,12 +73,15 @@ class FakePlatform : public Platform {
       lastAnswer = answers.front();
       answers.pop_front();
     }
-    return lastAnswer;
+    answered(lastAnswer);
   }
-  bool HasDefaultPrinter() override { return hasPrinter; }
-  bool PrintWindow() override {
+  void CheckPrinter(std::function<void(PrinterCheck)> checked) override {
+    checked(hasPrinter ? PrinterCheck::Ready : PrinterCheck::NoPrinter);
+  }
+  void PrintWindow(std::function<void(PrintOutcome)> done, std::function<void(JobEnd)> finished) override {
     ++prints;
-    return printSucceeds;
+    done(PrintOutcome::Accepted);
+    finished(printSucceeds ? JobEnd::Completed : JobEnd::Failed);
   }
   void ShowMessage(std::string_view) override { ++messages; }
   void Quit() override { ++quits; }

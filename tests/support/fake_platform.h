@@ -1,7 +1,10 @@
-// A Platform that answers from a script and records every call in order.
+// A Platform that answers from a script and records every call in order. By
+// default it answers at once, inside the call; with `holdPrint` it keeps the
+// continuations of PrintWindow so a test can answer them later.
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,29 +15,43 @@ namespace lesson::tooltest {
 
 class FakePlatform : public Platform {
  public:
-  std::string answer;          // what InputBox gives back
-  bool hasPrinter = true;      // what HasDefaultPrinter says
-  bool printSucceeds = true;   // what PrintWindow says
-  std::function<void()> onPrint;  // runs inside PrintWindow, to look at the window then
+  std::string answer;                               // what the name dialog gives back
+  PrinterCheck check = PrinterCheck::Ready;         // what CheckPrinter says
+  PrintOutcome outcome = PrintOutcome::Accepted;    // what PrintWindow says
+  std::optional<JobEnd> jobEnd = JobEnd::Completed;  // what follows an accepted job, none: nothing yet
+  bool holdPrint = false;                           // keep PrintWindow's continuations instead of answering
+  std::function<void()> onPrint;                    // runs inside PrintWindow, to look at the window then
+  std::function<void()> onCheck;                    // runs inside CheckPrinter
 
-  std::vector<std::string> calls;     // "InputBox", "HasDefaultPrinter", "PrintWindow", "ShowMessage", "Quit"
-  std::vector<std::string> prompts;   // prompt and title of every InputBox
+  std::vector<std::string> calls;     // "AskName", "CheckPrinter", "PrintWindow", "ShowMessage", "Quit"
+  std::vector<std::string> prompts;   // prompt and title of every AskName
   std::vector<std::string> messages;  // text of every ShowMessage
 
-  std::string InputBox(std::string_view prompt, std::string_view title) override {
-    calls.emplace_back("InputBox");
+  // PrintWindow's continuations while holdPrint is set.
+  std::function<void(PrintOutcome)> heldDone;
+  std::function<void(JobEnd)> heldFinished;
+
+  void AskName(std::string_view prompt, std::string_view title, std::function<void(std::string)> answered) override {
+    calls.emplace_back("AskName");
     prompts.emplace_back(prompt);
     prompts.emplace_back(title);
-    return answer;
+    answered(answer);
   }
-  bool HasDefaultPrinter() override {
-    calls.emplace_back("HasDefaultPrinter");
-    return hasPrinter;
+  void CheckPrinter(std::function<void(PrinterCheck)> checked) override {
+    calls.emplace_back("CheckPrinter");
+    if (onCheck) onCheck();
+    checked(check);
   }
-  bool PrintWindow() override {
+  void PrintWindow(std::function<void(PrintOutcome)> done, std::function<void(JobEnd)> finished) override {
     calls.emplace_back("PrintWindow");
     if (onPrint) onPrint();
-    return printSucceeds;
+    if (holdPrint) {
+      heldDone = std::move(done);
+      heldFinished = std::move(finished);
+      return;
+    }
+    done(outcome);
+    if (outcome == PrintOutcome::Accepted && jobEnd) finished(*jobEnd);
   }
   void ShowMessage(std::string_view text) override {
     calls.emplace_back("ShowMessage");

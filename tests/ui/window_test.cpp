@@ -28,6 +28,7 @@
 #include "ui/canvas_widget.h"
 #include "ui/fonts.h"
 #include "ui/main_window.h"
+#include "ui/page_renderer.h"
 #include "ui/qt_platform.h"
 
 namespace lesson::ui {
@@ -549,14 +550,19 @@ TEST_F(Window, TheNameDialogAsksWithTheGivenTextsAndReturnsUtf8) {
       if (accept) d->accept(); else d->reject();
     });
   };
+  const auto ask = [&] {
+    std::string typed = "(no answer)";
+    qt.AskName(kPrintPrompt, kPrintDialogTitle, [&](std::string name) { typed = std::move(name); });
+    return typed;
+  };
   answer(true, QStringLiteral(" 山田 <i>"));
-  EXPECT_EQ(qt.InputBox(kPrintPrompt, kPrintDialogTitle), " 山田 <i>");
+  EXPECT_EQ(ask(), " 山田 <i>");
   EXPECT_EQ(seen.title, QStringLiteral("印刷"));
   EXPECT_EQ(seen.label, QStringLiteral("名前を入力してください。\n\n名前を入力しないと印刷できません。"));
   EXPECT_TRUE(seen.initial.isEmpty());
   EXPECT_TRUE(seen.plain);
   answer(false, QStringLiteral("typed, then cancelled"));
-  EXPECT_EQ(qt.InputBox(kPrintPrompt, kPrintDialogTitle), "");
+  EXPECT_EQ(ask(), "");
 }
 
 TEST_F(Window, MessagesAreModalAndPlain) {
