@@ -462,56 +462,7 @@ INSTANTIATE_TEST_SUITE_P(Setups, NoPrinterTest,
                          ::testing::Values(NoPrinterCase{"NoQueue", true}, NoPrinterCase{"NoServer", false}),
                          [](const auto& info) { return std::string(info.param.what); });
 
-// Faults the print system only shows later or not at all to the program: a
-// stopped queue keeps the job, a failing backend drops it. The program may
-// say so once; it must not hang, crash or stack messages, and goes on working.
-struct FaultCase {
-  const char* what;
-  bool stopped;
-  int backend_exit;
-};
-
-void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.what; }
-
-class PrinterFaultTest : public PrintTest, public ::testing::WithParamInterface<FaultCase> {};
-
-TEST_P(PrinterFaultTest, AtMostOneMessageAndTheWindowGoesOn) {
-  cups_->AddCaptureQueue("testq", true, GetParam().backend_exit);
-  if (GetParam().stopped) cups_->Disable("testq");
-  StartProgram(cups_->socket());
-  const TopWindow dialog = AnswerPrintDialog("Jiro");
-  // The job is handed over or refused before the dialog's window goes.
-  WaitUntil([&] {
-    for (const auto& w : app_->OtherWindows())
-      if (w.id == dialog.id) return false;
-    return true;
-  });
-  // A click queues behind the print: the grid shows once the program is
-  // back in its window, unless a message box holds it.
-  app_->ClickClient(kGrid.x(), kGrid.y());
-  auto grid_shown = [&] { return Is(CanvasPixel(app_->Shot(), 125, 62), 192, 192, 192, 8); };
-  std::unique_ptr<TopWindow> message;
-  ASSERT_TRUE(WaitUntil([&] {
-    for (const auto& w : app_->OtherWindows())
-      if (w.id != dialog.id) message = std::make_unique<TopWindow>(w);
-    return message != nullptr || grid_shown();
-  }, std::chrono::seconds(90)))
-      << "neither the window nor a message came back after the print";
-  if (message != nullptr) {
-    std::printf("the program reported the fault in a message box\n");
-    EXPECT_EQ(app_->OtherWindows().size(), 1u) << "more than one message";
-    x_->Focus(message->id);
-    x_->Key("Return");
-    ASSERT_TRUE(NoOtherWindows()) << "the message box did not close";
-    EXPECT_TRUE(WaitUntil(grid_shown)) << "the window does not take clicks after the message";
-  }
-  EXPECT_TRUE(cups_->CapturedJobs().empty()) << "the faulty queue printed";
-  EXPECT_TRUE(app_->Running());
-}
-
-INSTANTIATE_TEST_SUITE_P(Faults, PrinterFaultTest,
-                         ::testing::Values(FaultCase{"StoppedQueue", true, 0}, FaultCase{"FailingBackend", false, 1}),
-                         [](const auto& info) { return std::string(info.param.what); });
+// The print system's faults are in print_faults_test.cpp.
 
 }  // namespace
 }  // namespace e2e

@@ -163,6 +163,26 @@ void CupsServer::Reject(const std::string& name) {
   if (r.exit_code != 0) throw std::runtime_error("cupsreject failed: " + r.output);
 }
 
+void CupsServer::DenyEveryone(const std::string& name) {
+  const auto r = Client({"lpadmin", "-p", name, "-u", "allow:root"});
+  if (r.exit_code != 0) throw std::runtime_error("lpadmin -u allow:root failed: " + r.output);
+}
+
+void CupsServer::CancelAll(const std::string& name) {
+  const auto r = Client({"cancel", "-a", name});
+  if (r.exit_code != 0) throw std::runtime_error("cancel -a failed: " + r.output);
+}
+
+namespace {
+int CountLines(const std::string& text) {
+  return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+}  // namespace
+
+int CupsServer::PendingJobs(const std::string& name) { return CountLines(Client({"lpstat", "-o", name}).output); }
+
+int CupsServer::CompletedJobs() { return CountLines(Client({"lpstat", "-W", "completed", "-o"}).output); }
+
 void CupsServer::Freeze() {
   if (kill(cupsd_->pid(), SIGSTOP) != 0) throw std::runtime_error("cannot stop the scheduler");
   frozen_ = true;

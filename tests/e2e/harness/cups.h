@@ -31,6 +31,15 @@ class CupsServer {
   void Disable(const std::string& name);
   // cupsreject: the queue turns new jobs away.
   void Reject(const std::string& name);
+  // lpadmin -u allow:root: the queue answers every new job of anyone but
+  // root (whom the scheduler lets past any list) "not allowed".
+  void DenyEveryone(const std::string& name);
+  // cancel -a: every job of the queue is cancelled, the one printing too.
+  void CancelAll(const std::string& name);
+  // Jobs the server holds for the queue that have not ended (lpstat -o).
+  int PendingJobs(const std::string& name);
+  // How many jobs the server lists as completed.
+  int CompletedJobs();
 
   // The scheduler stops answering (SIGSTOP) with its socket still open, as a
   // hung server does; Thaw lets it go on.
