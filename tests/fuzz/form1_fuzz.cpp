@@ -2,8 +2,9 @@
 // Load. Every event is applied to two forms (one clearing its raster tile by
 // tile, one clearing it whole) and after each one the rules of invariants.h
 // are checked; a broken rule prints what broke and the events that led there,
-// then traps. The byte encoding is described in tests/fuzz/README.md and
-// written by tests/fuzz/make_seeds.py.
+// then traps. The byte encoding is described in tests/fuzz/README.md, written
+// by tests/fuzz/make_seeds.py and decoded by tests/replay/script.cpp (the
+// replay test decodes the committed inputs with the same function).
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -20,6 +21,7 @@
 #include "app/settings.h"
 #include "fuzz/invariants.h"
 #include "output/platform.h"
+#include "replay/script.h"
 
 namespace lesson::fuzz {
 namespace {
@@ -28,30 +30,6 @@ constexpr int kMaxEvents = 400;      // per input, so one input stays quick
 constexpr int kFullCheckEvery = 32;  // whole-raster checks; sparse ones every event
 // FORM1_FUZZ_TRACE=1 prints every event as it is applied (to read a seed or a crash).
 const bool kTrace = std::getenv("FORM1_FUZZ_TRACE") != nullptr;
-
-// Reads the input front to back; past its end every read gives 0.
-class Reader {
- public:
-  Reader(const std::uint8_t* data, std::size_t size) : p_(data), end_(data + size) {}
-  bool Done() const { return p_ >= end_; }
-  std::uint8_t U8() { return p_ < end_ ? *p_++ : 0; }
-  std::uint16_t U16() {
-    const unsigned low = U8();
-    return static_cast<std::uint16_t>(low | (unsigned{U8()} << 8));
-  }
-  std::int8_t S8() { return static_cast<std::int8_t>(U8()); }
-  double Raw() {
-    std::uint64_t bits = 0;
-    for (int i = 0; i < 8; ++i) bits |= std::uint64_t{U8()} << (8 * i);
-    double v;
-    std::memcpy(&v, &bits, sizeof v);
-    return v;
-  }
-
- private:
-  const std::uint8_t* p_;
-  const std::uint8_t* end_;
-};
 
 // The platform as the user answers it: the next queued name for the dialog
 // (cancel when none is queued), and decoded answers for the printer.
@@ -108,12 +86,12 @@ struct Subject {
   float lastY = 0;
 };
 
-class Session {
+class Session : public replay::Target {
  public:
-  explicit Session(const std::uint8_t* data, std::size_t size) : in_(data, size) {
-    // The first byte chooses how events arrive: as a window delivers them
-    // (even), or in any order at all (odd; see Down, Up and ClickOn).
-    delivered_ = (in_.U8() & 1) == 0;
+  explicit Session(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {
+    // The decoder reads the first byte for how events arrive; the rules
+    // depend on it too (past the end, bytes read as 0).
+    delivered_ = size == 0 || (data[0] & 1) == 0;
     tiled_.form.Load();
     whole_.form.gamen.raster.SetFullClear(true);
     whole_.form.Load();
@@ -125,12 +103,62 @@ class Session {
   int Events() const { return events_; }
 
   void Run() {
-    while (!in_.Done() && events_ < kMaxEvents) Step();
-    ReleaseAll();
+    // The check after Load counts towards the input's events.
+    replay::DecodeBytes(data_, size_, *this, kMaxEvents - 1);
     FullCheck("end of input");
   }
 
+  // --- Where the decoder looks and what it sends -------------------------
+
+  replay::Point Vertex(int which) const override {
+    const Form1& f = tiled_.form;
+    switch (which) {
+      case 0: return {f.ax, f.ay};
+      case 1: return {f.bx, f.by};
+      default: return {f.cx, static_cast<double>(f.cy)};
+    }
+  }
+  replay::Point LastPointer() const override { return {tiled_.form.lastX, static_cast<double>(tiled_.form.lastY)}; }
+
+  void Take(const replay::Event& e) override {
+    using Kind = replay::Event::Kind;
+    switch (e.kind) {
+      case Kind::Click: ClickOn(ControlNamed(e.text)); break;
+      case Kind::Press: Down(ToMouse(e.button), e.x, e.y); break;
+      case Kind::Move: Move(e.x, e.y); break;
+      case Kind::Release: Up(ToMouse(e.button), e.x, e.y); break;
+      case Kind::Answer: Queue(e.text); break;
+      case Kind::Printer:
+        for (Subject* s : {&tiled_, &whole_}) {
+          s->platform.hasPrinter = e.hasPrinter;
+          s->platform.printSucceeds = e.printSucceeds;
+        }
+        Note("printer present=%d succeeds=%d", e.hasPrinter, e.printSucceeds);
+        break;
+    }
+  }
+
  private:
+  static MouseButton ToMouse(replay::Button b) {
+    switch (b) {
+      case replay::Button::Left: return MouseButton::Left;
+      case replay::Button::Right: return MouseButton::Right;
+      case replay::Button::Middle: return MouseButton::Middle;
+      case replay::Button::Other: return MouseButton::Other;
+    }
+    return MouseButton::Other;
+  }
+  Ctl ControlNamed(std::string_view name) {
+    for (int i = 0; i < kControlCount; ++i) {
+      if (tiled_.form.controls[i].name == name) return static_cast<Ctl>(i);
+    }
+    Fail("the decoder named a control the window does not have");
+  }
+  void Queue(std::string answer) {
+    tiled_.platform.answers.push_back(answer);
+    whole_.platform.answers.push_back(std::move(answer));
+  }
+
   // --- Events, applied to both forms and checked ---------------------------
 
   // As a window delivers them, the canvas holds the pointer from a press to
@@ -139,10 +167,6 @@ class Session {
   // button is held, so its buttons are released first. In any order, every
   // event goes through as decoded.
   void Down(MouseButton b, double x, double y) {
-    if (delivered_) {
-      if (held_[static_cast<int>(b)]) return;
-      held_[static_cast<int>(b)] = true;
-    }
     Note("down %s %.17g %.17g", ButtonName(b), x, y);
     const Before before(tiled_.form);
     for (Subject* s : {&tiled_, &whole_}) {
@@ -172,10 +196,6 @@ class Session {
     Check("move");
   }
   void Up(MouseButton b, double x, double y) {
-    if (delivered_) {
-      if (!held_[static_cast<int>(b)]) return;
-      held_[static_cast<int>(b)] = false;
-    }
     Note("up %s %.17g %.17g", ButtonName(b), x, y);
     const Before before(tiled_.form);
     Snapshot();
@@ -301,13 +321,7 @@ class Session {
       if (f.lineMode != (next == 0 ? 0 : 1)) Fail("line mode after the last free slot is wrong");
     }
   }
-  void ReleaseAll() {
-    for (int b = 0; b < 4; ++b) {
-      if (held_[b]) Up(static_cast<MouseButton>(b), tiled_.form.lastX, tiled_.form.lastY);
-    }
-  }
   void ClickOn(Ctl c) {
-    if (delivered_) ReleaseAll();
     const Control& k = tiled_.form.ctl(c);
     Note("click %.*s", static_cast<int>(k.name.size()), k.name.data());
     Snapshot();
@@ -412,192 +426,6 @@ class Session {
     if (copy.Pixels() != r.Pixels()) Fail("the background picture is not the raster of the print");
   }
 
-  // --- Decoding ------------------------------------------------------------
-
-  MouseButton Button() {
-    switch (in_.U8() % 8) {
-      case 4: return MouseButton::Right;
-      case 5: return MouseButton::Middle;
-      case 6: return MouseButton::Other;
-      default: return MouseButton::Left;
-    }
-  }
-
-  double Vertex(int which, bool y) const {
-    const Form1& f = tiled_.form;
-    switch (which % 3) {
-      case 0: return y ? f.ay : f.ax;
-      case 1: return y ? f.by : f.bx;
-      default: return y ? static_cast<double>(f.cy) : f.cx;
-    }
-  }
-
-  double EdgeValue() {
-    static constexpr double kValues[] = {0,    -0.0, -1,   801,   802,   625,   626,   50,    60,   61,
-                                         80,   81,   739,  740,   150,   149,   500,   501,   0.5,  2.5,
-                                         1e-300, 5e-324, 1e7, -1e7, 9999999.5, -9999999.75, 1e6, -1e6,  0.1,  351.5};
-    return kValues[in_.U8() % (sizeof kValues / sizeof kValues[0])];
-  }
-
-  // A small signed step: whole pixels, or quarters, or sixteenths.
-  double Step8() {
-    const int scale = in_.U8() % 4;
-    const double d = in_.S8();
-    return scale == 0 ? d / 16 : scale == 1 ? d / 4 : scale == 2 ? d / 3 : d / 8;
-  }
-
-  struct Pos {
-    double x, y;
-  };
-  Pos Position() {
-    const Form1& f = tiled_.form;
-    switch (in_.U8() % 10) {
-      case 0: return {double(in_.U16() % Raster::kWidth), double(in_.U16() % Raster::kHeight)};
-      case 1: {
-        const double x = in_.U16() % Raster::kWidth + in_.U8() / 256.0;
-        return {x, in_.U16() % Raster::kHeight + in_.U8() / 256.0};
-      }
-      case 2: {
-        const int v = in_.U8();
-        return {Vertex(v, false) + in_.S8() * 0.5, Vertex(v, true) + in_.S8() * 0.5};
-      }
-      case 3: return {f.lastX + Step8(), f.lastY + Step8()};
-      case 4: {
-        const double sx = in_.U8() & 1 ? -16.0 : 16.0, sy = in_.U8() & 1 ? -16.0 : 16.0;
-        return {sx * in_.U16(), sy * in_.U16()};
-      }
-      case 5: {
-        const double sx = in_.U8() & 1 ? -1e7 : 1e7, sy = in_.U8() & 1 ? -1e7 : 1e7;
-        return {sx * in_.U8() / 255, sy * in_.U8() / 255};
-      }
-      case 6: return {EdgeValue(), EdgeValue()};
-      case 7: {
-        const int v = in_.U8();
-        return {Vertex(v, false), Vertex(v, true)};
-      }
-      case 8: return {double(in_.U16() % Raster::kWidth), in_.U8() & 1 ? 150.0 : 500.0};
-      default: {
-        // A pointer reports nothing beyond the reach of a screen; 1e7 is far
-        // beyond it and keeps the far ends of strokes exact enough to check.
-        double x = in_.Raw(), y = in_.Raw();
-        if (!std::isfinite(x) || std::fabs(x) > 1e7) x = 0;
-        if (!std::isfinite(y) || std::fabs(y) > 1e7) y = 0;
-        return {x, y};
-      }
-    }
-  }
-
-  std::string Answer() {
-    switch (in_.U8() % 8) {
-      case 0: return {};                               // cancel
-      case 1: return std::string(1 + in_.U8() % 4, ' ');  // blanks only: a name all the same
-      case 2: return "　";                             // a full-width blank
-      case 3: return "山田 花子";
-      case 4: return "<b>x</b> &amp; %s\\n";
-      case 5: return "a\r\nb\tc";
-      default: {
-        std::string s;
-        for (int n = in_.U8() % 24; n > 0; --n) s.push_back(static_cast<char>(in_.U8()));
-        return s;
-      }
-    }
-  }
-
-  void Queue(std::string answer) {
-    tiled_.platform.answers.push_back(answer);
-    whole_.platform.answers.push_back(std::move(answer));
-  }
-
-  // A press within reach of a vertex, biased towards the middle of its square.
-  void Grab() {
-    const int v = in_.U8();
-    const double x = Vertex(v, false) + in_.S8() * 0.4;
-    const double y = Vertex(v, true) + in_.S8() * 0.4;
-    Down(MouseButton::Left, x, y);
-  }
-  void Nudge() {
-    const Form1& f = tiled_.form;
-    const double x = f.lastX + Step8();
-    const double y = f.lastY + Step8();
-    Move(x, y);
-  }
-
-  // Controls a user reaches for most; every control is reachable through op 3.
-  Ctl Useful() {
-    static constexpr Ctl kUseful[] = {
-        Ctl::Command3, Ctl::Command5, Ctl::Command4, Ctl::Check2,  Ctl::Check3,  Ctl::Command1,
-        Check4(0),     Check4(1),     Check4(2),     Option1(0),   Option1(3),   Option1(4),
-        Option1(7),    Option2(0),    Option2(2),    Check1(0),    Check1(1),    Check1(4),
-        Ctl::Command6, Option1(1),    Option1(6),    Option2(1),   Check1(2),    Check1(3)};
-    return kUseful[in_.U8() % (sizeof kUseful / sizeof kUseful[0])];
-  }
-
-  void Step() {
-    const Form1& f = tiled_.form;
-    switch (in_.U8() % 16) {
-      case 0: {
-        const MouseButton b = Button();
-        const Pos p = Position();
-        Down(b, p.x, p.y);
-        break;
-      }
-      case 1: {
-        const Pos p = Position();
-        Move(p.x, p.y);
-        break;
-      }
-      case 2: {
-        const MouseButton b = Button();
-        const Pos p = Position();
-        Up(b, p.x, p.y);
-        break;
-      }
-      case 3: ClickOn(static_cast<Ctl>(in_.U8() % kControlCount)); break;
-      case 4: Grab(); break;
-      case 5: Nudge(); break;
-      case 6: {  // a drag of a vertex
-        Grab();
-        for (int n = 1 + in_.U8() % 12; n > 0; --n) Nudge();
-        Up(MouseButton::Left, f.lastX, f.lastY);
-        break;
-      }
-      case 7: {  // a memo stroke or a straight line, whichever tool is on
-        const Pos p = Position();
-        Down(MouseButton::Left, p.x, p.y);
-        for (int n = in_.U8() % 10; n > 0; --n) Nudge();
-        Up(MouseButton::Left, f.lastX, f.lastY);
-        break;
-      }
-      case 8: ClickOn(Useful()); break;
-      case 9: Queue(Answer()); break;
-      case 10: {
-        const std::uint8_t b = in_.U8();
-        if (delivered_) ReleaseAll();  // the printer is set up away from the canvas
-        for (Subject* s : {&tiled_, &whole_}) {
-          s->platform.hasPrinter = (b & 1) == 0;
-          s->platform.printSucceeds = (b & 2) == 0;
-        }
-        Note("printer present=%d succeeds=%d", (b & 1) == 0, (b & 2) == 0);
-        break;
-      }
-      case 11: Queue(Answer()); ClickOn(Ctl::Command6); break;
-      case 12: {  // a right click: clear and repaint the marks
-        const Pos p = Position();
-        Down(MouseButton::Right, p.x, p.y);
-        Up(MouseButton::Right, p.x, p.y);
-        break;
-      }
-      case 13: {
-        const double x = in_.U16() % Raster::kWidth;
-        const double y = in_.U16() % Raster::kHeight;
-        Move(x, y);
-        break;
-      }
-      case 14: Up(Button(), f.lastX, f.lastY); break;
-      default: Down(Button(), f.lastX, f.lastY); break;
-    }
-  }
-
   // --- Checks ----------------------------------------------------------------
 
   void Check(const char* what) {
@@ -658,9 +486,9 @@ class Session {
     __builtin_trap();
   }
 
-  Reader in_;
+  const std::uint8_t* data_;
+  std::size_t size_;
   bool delivered_ = true;
-  bool held_[4] = {};  // by MouseButton, while events arrive as delivered
   int cleanChecks_ = 0;
   int movesWatched_ = 0;
   std::vector<std::uint8_t> snapshot_;
