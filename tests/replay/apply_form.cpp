@@ -22,6 +22,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <functional>
 #include <vector>
 
 #include "app/form1.h"
@@ -39,17 +40,21 @@ class ScriptedPlatform : public Platform {
   int dialogs = 0, prints = 0, quits = 0;
   std::vector<std::string> messages;
 
-  std::string InputBox(std::string_view, std::string_view) override {
+  // Every answer comes at once, inside the call.
+  void AskName(std::string_view, std::string_view, std::function<void(std::string)> answered) override {
     ++dialogs;
-    if (answers.empty()) return {};
+    if (answers.empty()) return answered({});
     std::string a = std::move(answers.front());
     answers.pop_front();
-    return a;
+    answered(std::move(a));
   }
-  bool HasDefaultPrinter() override { return hasPrinter; }
-  bool PrintWindow() override {
+  void CheckPrinter(std::function<void(PrinterCheck)> checked) override {
+    checked(hasPrinter ? PrinterCheck::Ready : PrinterCheck::NoPrinter);
+  }
+  void PrintWindow(std::function<void(PrintOutcome)> done, std::function<void(JobEnd)> finished) override {
     ++prints;
-    return printSucceeds;
+    done(PrintOutcome::Accepted);
+    finished(printSucceeds ? JobEnd::Completed : JobEnd::Failed);
   }
   void ShowMessage(std::string_view text) override { messages.emplace_back(text); }
   void Quit() override { ++quits; }
