@@ -2,6 +2,8 @@
 // what the window asked of it.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -261,12 +263,29 @@ INSTANTIATE_TEST_SUITE_P(Causes, JobEnds,
                          [](const auto& info) { return std::string(info.param.what); });
 
 // Each cause has a message of its own, except where the cause is the same.
+const std::string_view kAllMessages[] = {kNoPrinterMessage,       kPrintServerSilentMessage, kPrinterStoppedMessage,
+                                         kPrintNotPreparedMessage, kPrintRefusedMessage,     kPrintFailedMessage,
+                                         kPrintCancelledMessage,   kPrintWaitingMessage,     kPrintNotFinishedMessage};
+
 TEST(PrintMessages, DifferentCausesSayDifferentThings) {
-  const std::vector<std::string_view> all{kNoPrinterMessage,       kPrintServerSilentMessage, kPrinterStoppedMessage,
-                                          kPrintNotPreparedMessage, kPrintRefusedMessage,     kPrintFailedMessage,
-                                          kPrintCancelledMessage,   kPrintWaitingMessage,     kPrintNotFinishedMessage};
+  const std::vector<std::string_view> all(std::begin(kAllMessages), std::end(kAllMessages));
   for (std::size_t i = 0; i < all.size(); ++i)
     for (std::size_t j = i + 1; j < all.size(); ++j) EXPECT_NE(all[i], all[j]) << i << " and " << j;
+}
+
+// The guide quotes every message as the window shows it (its line break
+// left out), so a teacher finds the words on the screen in it.
+TEST(PrintMessages, TheGuideQuotesEachOneExactly) {
+  std::ifstream in(LESSON_GUIDE_PATH);
+  ASSERT_TRUE(in) << LESSON_GUIDE_PATH;
+  const std::string guide((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (std::string_view message : kAllMessages) {
+    std::string quoted = "「";
+    for (char ch : message)
+      if (ch != '\n') quoted += ch;
+    quoted += "」";
+    EXPECT_NE(guide.find(quoted), std::string::npos) << "the guide does not quote " << quoted;
+  }
 }
 
 // While a job is being prepared or handed over, "印刷" takes no second one;
