@@ -208,6 +208,9 @@ const FaultCase kFaults[] = {
     {"BackendFails", Queue::Failing, When::BeforePrint, nullptr, lesson::kPrintFailedMessage, true, false},
     {"BackendHangs", Queue::Hanging, When::BeforePrint, nullptr, lesson::kPrintNotFinishedMessage, true, false},
     {"CancelledAtThePrinter", Queue::Hanging, When::JobAtServer, Cancel, lesson::kPrintCancelledMessage, true, false},
+    {"DisabledWhilePrinting", Queue::Hanging, When::JobAtServer, Disable, lesson::kPrintWaitingMessage, true, false},
+    {"ServerStoppedWhilePrinting", Queue::Hanging, When::JobAtServer, Freeze, lesson::kPrintServerSilentMessage, true,
+     false},
     {"TemporaryFolderUnwritable", Queue::Capture, When::BeforePrint, nullptr, {}, true, true, true},
 };
 
