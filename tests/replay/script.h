@@ -1,7 +1,7 @@
 // Event scripts of the lesson window after start-up, keyed only by what a
 // user sees and does: the layout names of the controls, pointer buttons and
 // real coordinates, and the platform's answers. Nothing here knows the
-// lesson's classes; tests/replay/apply_form.cpp is the one place that applies
+// lesson's classes; tests/replay/apply_lesson.cpp is the one place that applies
 // events to them.
 //
 // Two sources produce events: the fuzzer's byte encoding (tests/fuzz/README.md)
