@@ -1,6 +1,7 @@
 // How much one pointer event costs the core, against one copy of the whole
-// raster measured in the same run. Every case also hands the changed tiles to
-// a pretend shell (TakeDamage), as the window does after each event.
+// raster measured in the same run. Every case also asks what changed
+// (TakeChanges: the controls, the overlay objects and the raster rectangles),
+// as the window does after each event.
 //
 // At the end a table gives the median CPU time of each case and its ratio to
 // the median of the copy.
@@ -22,13 +23,12 @@ namespace {
 using lesson::Ctl;
 using lesson::Lesson;
 using lesson::MouseButton;
-using lesson::Raster;
 
 constexpr const char* kBaseline = "BM_CopyWholeRaster";
 
 // The baseline: one pass over the canvas.
 void BM_CopyWholeRaster(benchmark::State& state) {
-  const std::size_t size = static_cast<std::size_t>(fig::kCanvasWidth) * fig::kCanvasHeight;
+  const std::size_t size = static_cast<std::size_t>(lesson::fig::kCanvasWidth) * lesson::fig::kCanvasHeight;
   std::vector<std::uint8_t> from(size, 15), to(size, 0);
   for (auto _ : state) {
     std::memcpy(to.data(), from.data(), size);
@@ -57,8 +57,8 @@ void DragOfC(benchmark::State& state, bool nonClear) {
   for (auto _ : state) {
     out = !out;
     form.Move(out ? x0 + 1 : x0, y0);
-    auto damage = form.TakeChanges();
-    benchmark::DoNotOptimize(damage.data());
+    auto changes = form.TakeChanges();
+    benchmark::DoNotOptimize(changes.raster.data());
   }
   if (form.figure.c.x != x0 && form.figure.c.x != x0 + 1) state.SkipWithError("a drag step was refused");
 }
@@ -72,8 +72,8 @@ void BM_DragStepC_Sweep(benchmark::State& state) {
   for (auto _ : state) {
     const int phase = step++ % 300;
     form.Move(x0 + (phase < 150 ? phase + 1 : 299 - phase), y0);
-    auto damage = form.TakeChanges();
-    benchmark::DoNotOptimize(damage.data());
+    auto changes = form.TakeChanges();
+    benchmark::DoNotOptimize(changes.raster.data());
   }
 }
 BENCHMARK(BM_DragStepC_Sweep);
@@ -90,8 +90,8 @@ void BM_RightPress(benchmark::State& state) {
   form.TakeChanges();
   for (auto _ : state) {
     form.Press(MouseButton::Right, 400, 300);
-    auto damage = form.TakeChanges();
-    benchmark::DoNotOptimize(damage.data());
+    auto changes = form.TakeChanges();
+    benchmark::DoNotOptimize(changes.raster.data());
   }
 }
 BENCHMARK(BM_RightPress);
@@ -102,8 +102,8 @@ void BM_InitScreen(benchmark::State& state) {
   form.TakeChanges();
   for (auto _ : state) {
     form.InitialScreen();
-    auto damage = form.TakeChanges();
-    benchmark::DoNotOptimize(damage.data());
+    auto changes = form.TakeChanges();
+    benchmark::DoNotOptimize(changes.raster.data());
   }
 }
 BENCHMARK(BM_InitScreen);
@@ -122,8 +122,8 @@ void BM_MemoSegment6(benchmark::State& state) {
   for (auto _ : state) {
     out = !out;
     form.Move(out ? 205 : 200, out ? 254 : 250);
-    auto damage = form.TakeChanges();
-    benchmark::DoNotOptimize(damage.data());
+    auto changes = form.TakeChanges();
+    benchmark::DoNotOptimize(changes.raster.data());
   }
 }
 BENCHMARK(BM_MemoSegment6);

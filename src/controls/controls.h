@@ -77,7 +77,7 @@ std::optional<ArrayElement> ElementOf(Ctl c);
 
 // What the layout gives a control; never changes.
 struct ControlSpec {
-  std::string_view name;  // the layout's own name, as in "Option1(4)": for finding it from the layout only
+  std::string_view name;  // the layout's own name (an array member's with its index): for finding it from the layout only
   Kind kind = Kind::Label;
   std::string_view caption;  // as created
   int left = 0, top = 0, width = 0, height = 0;

@@ -92,6 +92,10 @@ struct Overlay {
   LineObject& FigureLine(int i) { return i == 0 ? lineL : i == 1 ? lineM : i == 2 ? segmentAC : segmentCB; }
   const LineObject& FigureLine(int i) const { return const_cast<Overlay*>(this)->FigureLine(i); }
 
+  // How many objects ForEachLine and ForEachLabel visit.
+  std::size_t LineCount() const { return gridRows.size() + gridColumns.size() + 4 + 3 + 4 + 5; }
+  static constexpr std::size_t kLabelCount = 6 + 3 + 1;
+
   // The lines bottom to top: the grid, the figure, the constructions, the
   // parallel marks, the straight-line segments.
   template <class F>

@@ -3,36 +3,35 @@
 
 namespace lesson {
 
+namespace {
+
+// The line from C through P produced to the line y = toY, with its letter
+// below or above the end. With C level with P the line never gets there: it
+// and its letter are hidden, and false says so.
+bool Produce(LineObject& line, LabelObject& letter, double cx, float cy, double px, double py, double toY) {
+  line.x1 = cx;
+  line.y1 = cy;
+  line.y2 = toY;
+  if (cy == py) {
+    line.visible = false;
+    letter.visible = false;
+    return false;
+  }
+  line.x2 = cx + (cx - px) * (toY - cy) / (cy - py);
+  letter.left = line.x2 - fig::kLetterLeftOfVertex;
+  return true;
+}
+
+}  // namespace
+
 std::array<bool, 3> PlaceConstructions(const Figure& f, Overlay& o) {
   std::array<bool, 3> withdrawn{};
   const double ax = f.a.x, ay = f.a.y, bx = f.b.x, by = f.b.y, cx = f.c.x;
   const float cy = f.c.y;
 
-  // D: AC produced beyond C to m. With C on ℓ the line is parallel to m.
-  o.constructionD.x1 = cx;
-  o.constructionD.y1 = cy;
-  o.constructionD.y2 = by;
-  if (cy != ay) {
-    o.constructionD.x2 = cx + (cx - ax) * (by - cy) / (cy - ay);
-    o.letterD.left = o.constructionD.x2 - fig::kLetterLeftOfVertex;
-  } else {
-    o.constructionD.visible = false;
-    o.letterD.visible = false;
-    withdrawn[0] = true;
-  }
-
-  // E: BC produced beyond C to ℓ; none with C on m.
-  o.constructionE.x1 = cx;
-  o.constructionE.y1 = cy;
-  o.constructionE.y2 = ay;
-  if (cy != by) {
-    o.constructionE.x2 = cx + (cx - bx) * (ay - cy) / (cy - by);
-    o.letterE.left = o.constructionE.x2 - fig::kLetterLeftOfVertex;
-  } else {
-    o.constructionE.visible = false;
-    o.letterE.visible = false;
-    withdrawn[1] = true;
-  }
+  // D: AC produced beyond C to m; E: BC produced beyond C to ℓ.
+  withdrawn[0] = !Produce(o.constructionD, o.letterD, cx, cy, ax, ay, by);
+  withdrawn[1] = !Produce(o.constructionE, o.letterE, cx, cy, bx, by, ay);
 
   // F: the parallel through C.
   o.constructionF.x1 = fig::kLinesLeft;

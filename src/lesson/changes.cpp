@@ -5,28 +5,14 @@ namespace lesson {
 
 namespace {
 
-// Every overlay object of `now` that differs from `before` (all of them when
-// `everything`).
-void ChangedOverlay(const Overlay& now, const Overlay& before, bool everything, std::vector<OverlayId>& out) {
-  const bool sameGrid =
-      now.gridRows.size() == before.gridRows.size() && now.gridColumns.size() == before.gridColumns.size();
-  std::vector<const LineObject*> old;
-  if (sameGrid && !everything) before.ForEachLine([&](OverlayId, const LineObject& l) { old.push_back(&l); });
-  std::size_t i = 0;
-  now.ForEachLine([&](OverlayId id, const LineObject& l) {
-    if (old.empty() || !(l == *old[i])) out.push_back(id);
-    ++i;
-  });
-  std::vector<const LabelObject*> oldLabels;
-  if (!everything) before.ForEachLabel([&](OverlayId, const LabelObject& l) { oldLabels.push_back(&l); });
-  i = 0;
-  now.ForEachLabel([&](OverlayId id, const LabelObject& l) {
-    if (oldLabels.empty() || !(l == *oldLabels[i])) out.push_back(id);
-    ++i;
-  });
-  if (everything || !(now.pictureL == before.pictureL)) out.push_back({OverlayKind::PictureL});
-  if (everything || !(now.pictureM == before.pictureM)) out.push_back({OverlayKind::PictureM});
-  if (everything || !(now.eraserCursor == before.eraserCursor)) out.push_back({OverlayKind::EraserCursor});
+// Appends `id` when `now` differs from what was last reported, and keeps
+// `now` as the last reported: one pass, and only what changed is copied.
+template <class Id, class T>
+void Note(Id id, const T& now, T& reported, bool everything, std::vector<Id>& out) {
+  if (everything || !(now == reported)) {
+    out.push_back(id);
+    reported = now;
+  }
 }
 
 }  // namespace
@@ -35,20 +21,32 @@ Changes Lesson::TakeChanges() {
   Settle();
   Changes c;
   const bool everything = !reportedOnce_;
-  if (everything) canvas_.raster.DamageAll();
-  c.title = everything || title != reportedTitle_;
-  const auto& states = controls.States();
-  for (int i = 0; i < kControlCount; ++i) {
-    const auto k = static_cast<std::size_t>(i);
-    if (everything || !(states[k] == reportedControls_[k])) c.controls.push_back(static_cast<Ctl>(i));
-  }
-  ChangedOverlay(overlay, reportedOverlay_, everything, c.overlay);
-  c.raster = canvas_.raster.TakeDamage();
-
   reportedOnce_ = true;
-  reportedTitle_ = title;
-  reportedControls_ = states;
-  reportedOverlay_ = overlay;
+  if (everything) canvas_.raster.DamageAll();
+
+  c.title = everything || title != reported_.title;
+  if (c.title) reported_.title = title;
+  for (int i = 0; i < kControlCount; ++i) {
+    const Ctl id = static_cast<Ctl>(i);
+    Note(id, controls[id], reported_.controls[static_cast<std::size_t>(i)], everything, c.controls);
+  }
+
+  // The set of lines is fixed once start-up has made the grid; one asked
+  // for before that starts the record afresh.
+  const bool fresh = everything || overlay.LineCount() != reported_.lines.size();
+  if (fresh) {
+    reported_.lines.assign(overlay.LineCount(), {});
+    reported_.labels.assign(Overlay::kLabelCount, {});
+  }
+  std::size_t i = 0;
+  overlay.ForEachLine([&](OverlayId id, const LineObject& l) { Note(id, l, reported_.lines[i++], fresh, c.overlay); });
+  i = 0;
+  overlay.ForEachLabel([&](OverlayId id, const LabelObject& l) { Note(id, l, reported_.labels[i++], fresh, c.overlay); });
+  Note(OverlayId{OverlayKind::PictureL}, overlay.pictureL, reported_.pictureL, everything, c.overlay);
+  Note(OverlayId{OverlayKind::PictureM}, overlay.pictureM, reported_.pictureM, everything, c.overlay);
+  Note(OverlayId{OverlayKind::EraserCursor}, overlay.eraserCursor, reported_.eraserCursor, everything, c.overlay);
+
+  c.raster = canvas_.raster.TakeDamage();
   return c;
 }
 

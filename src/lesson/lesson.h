@@ -123,11 +123,17 @@ class Lesson {
   // the lesson is gone.
   std::shared_ptr<Lesson*> self_;
 
-  // What TakeChanges last reported, to tell what changed since.
+  // What TakeChanges last reported, to tell what changed since: the lines
+  // and labels in the order of Overlay::ForEachLine and ForEachLabel.
   bool reportedOnce_ = false;
-  std::string reportedTitle_;
-  std::array<ControlState, kControlCount> reportedControls_;
-  Overlay reportedOverlay_;
+  struct {
+    std::string title;
+    std::array<ControlState, kControlCount> controls;
+    std::vector<LineObject> lines;
+    std::vector<LabelObject> labels;
+    PictureObject pictureL, pictureM;
+    ShapeObject eraserCursor;
+  } reported_;
 };
 
 }  // namespace lesson

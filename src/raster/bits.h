@@ -9,8 +9,8 @@ namespace lesson {
 
 // Bits a..b (both included, 0 <= a <= b <= 63) set.
 constexpr std::uint64_t BitRange(int a, int b) {
-  const std::uint64_t upTo = b >= 63 ? ~std::uint64_t{0} : ((std::uint64_t{1} << (b + 1)) - 1);
-  return upTo & (~std::uint64_t{0} << a);
+  // Without a branch: the fill's scans and the chains ask for these per row.
+  return (~std::uint64_t{0} >> (63 - b)) & (~std::uint64_t{0} << a);
 }
 
 // Calls f(first, last) for each run of consecutive set bits, lowest first.

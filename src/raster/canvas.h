@@ -49,6 +49,7 @@ class Canvas {
   PixelRect WideCircle(long x0, long y0, long r, Stroke stroke);
 
   ChainCache chains_;
+  std::vector<std::uint64_t> circleRows_;  // a circle chain's pieces per row while it is made
 
   // Flood fill scratch: one visited bit per pixel, all clear between fills
   // (each fill clears the bits it set).

@@ -2,18 +2,25 @@
 
 namespace lesson {
 
-const ChainCache::Chain* ChainCache::Find(const Key& key) const {
-  for (const Chain& c : chains_) {
+const ChainCache::Chain* ChainCache::Find(const Key& key) {
+  for (Chain& c : chains_) {
     // Element by element: this runs a dozen times per mark, and a library
     // compare costs more than the four longs.
-    if (c.used && c.key[0] == key[0] && c.key[1] == key[1] && c.key[2] == key[2] && c.key[3] == key[3]) return &c;
+    if (c.used && c.key[0] == key[0] && c.key[1] == key[1] && c.key[2] == key[2] && c.key[3] == key[3]) {
+      c.lastUse = ++clock_;
+      return &c;
+    }
   }
   return nullptr;
 }
 
 ChainCache::Chain& ChainCache::Start(const Key& key) {
-  Chain& c = chains_[next_];
-  next_ = (next_ + 1) % chains_.size();
+  Chain* stalest = &chains_[0];
+  for (Chain& c : chains_) {
+    if (c.lastUse < stalest->lastUse) stalest = &c;  // unused slots have 0
+  }
+  Chain& c = *stalest;
+  c.lastUse = ++clock_;
   c.used = true;
   c.key = key;
   c.offsets.clear();

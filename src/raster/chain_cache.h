@@ -21,6 +21,7 @@ class ChainCache {
 
   struct Chain {
     bool used = false;
+    std::uint64_t lastUse = 0;  // when it was last found or made, to give up the stalest
     Key key{};
     std::vector<std::uint32_t> offsets;                // pixel indices, in painting order
     std::vector<std::pair<int, std::uint64_t>> rows;   // per row, the pieces written
@@ -28,9 +29,9 @@ class ChainCache {
     PixelRect bounds;
   };
 
-  const Chain* Find(const Key& key) const;
-  // A slot for a new chain (the oldest is given up); fill its offsets, rows
-  // and bounds, then Seal it.
+  const Chain* Find(const Key& key);
+  // A slot for a new chain (the one least recently used is given up); fill
+  // its offsets, rows and bounds, then Seal it.
   Chain& Start(const Key& key);
   // Merges the rows' pieces per row of tiles once, so a replay marks the
   // damage tile row by tile row.
@@ -39,8 +40,11 @@ class ChainCache {
   static void Paint(const Chain& chain, Raster& raster, std::uint8_t colour);
 
  private:
-  std::array<Chain, 8> chains_;
-  std::size_t next_ = 0;
+  // A drag step of C paints seven chains (four that stay with A and B, three
+  // that move with C); room for two steps' worth keeps a drag that goes back
+  // and forth from walking any of them again.
+  std::array<Chain, 16> chains_;
+  std::uint64_t clock_ = 0;
 };
 
 }  // namespace lesson

@@ -50,7 +50,8 @@ PixelRect Canvas::ThinCircle(long x0, long y0, long r, std::uint8_t colour) {
   }
   ChainCache::Chain* chain = inside ? &chains_.Start(key) : nullptr;
   // Pieces per row of the chain, top row first.
-  std::vector<std::uint64_t> rows(chain != nullptr ? static_cast<std::size_t>(2 * r + 1) : 0, 0);
+  std::vector<std::uint64_t>& rows = circleRows_;
+  rows.assign(chain != nullptr ? static_cast<std::size_t>(2 * r + 1) : 0, 0);
   // Midpoint circle: a closed chain, each pixel touching the next.
   long x = r, y = 0, err = 1 - r;
   while (x >= y) {

@@ -119,13 +119,16 @@ PixelRect Canvas::FloodFill(int seedX, int seedY, std::uint8_t border, std::uint
       }
     }
   }
-  PixelRect touched;
+  int left = width, right = -1, top = height, bottom = -1;
   for (const Span& s : spans_) {
     raster.FillSpan(s.y, s.x0, s.x1, fill);
     MarkVisited(visitedRow(s.y), s.x0, s.x1, false);
-    touched = touched.United(SpanRect(s.x0, s.y, s.x1, s.y));
+    left = std::min(left, s.x0);
+    right = std::max(right, s.x1);
+    top = std::min(top, s.y);
+    bottom = std::max(bottom, s.y);
   }
-  return touched;
+  return right < 0 ? PixelRect{} : SpanRect(left, top, right, bottom);
 }
 
 }  // namespace lesson

@@ -79,18 +79,7 @@ class Writer {
   }
   Writer& Text(std::string_view s) {
     Sep();
-    out_ += '"';
-    for (const char ch : s) {
-      const auto u = static_cast<unsigned char>(ch);
-      if (u < 0x20 || u == '"' || u == '\\' || u == 0x7f) {
-        char buf[8];
-        std::snprintf(buf, sizeof buf, "\\x%02x", u);
-        out_ += buf;
-      } else {
-        out_ += ch;
-      }
-    }
-    out_ += '"';
+    out_ += Quoted(s);
     return *this;
   }
   Writer& Colour(Rgb c) { return Int(c.r).Int(c.g).Int(c.b); }

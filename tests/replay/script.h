@@ -52,6 +52,8 @@ using Script = std::vector<Event>;
 
 // One line, exact: coordinates as hex floats, texts with their bytes escaped.
 std::string Describe(const Event& e);
+// A text in double quotes, with control bytes, '"' and '\' as \xNN.
+std::string Quoted(std::string_view text);
 
 // The controls by layout name, in the order the byte encoding numbers them.
 inline constexpr std::array<std::string_view, 41> kControlNames = {
