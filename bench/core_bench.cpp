@@ -1,6 +1,7 @@
 // How much one pointer event costs the core, against one copy of the whole
-// raster measured in the same run. Every case also hands the changed tiles to
-// a pretend shell (TakeDamage), as the window does after each event.
+// raster measured in the same run. Every case also asks what changed
+// (TakeChanges: the controls, the overlay objects and the raster rectangles),
+// as the window does after each event.
 //
 // At the end a table gives the median CPU time of each case and its ratio to
 // the median of the copy.
@@ -15,20 +16,19 @@
 #include <unistd.h>
 #include <vector>
 
-#include "app/form1.h"
+#include "lesson/lesson.h"
 
 namespace {
 
 using lesson::Ctl;
-using lesson::Form1;
+using lesson::Lesson;
 using lesson::MouseButton;
-using lesson::Raster;
 
 constexpr const char* kBaseline = "BM_CopyWholeRaster";
 
 // The baseline: one pass over the canvas.
 void BM_CopyWholeRaster(benchmark::State& state) {
-  const std::size_t size = static_cast<std::size_t>(Raster::kWidth) * Raster::kHeight;
+  const std::size_t size = static_cast<std::size_t>(lesson::fig::kCanvasWidth) * lesson::fig::kCanvasHeight;
   std::vector<std::uint8_t> from(size, 15), to(size, 0);
   for (auto _ : state) {
     std::memcpy(to.data(), from.data(), size);
@@ -40,40 +40,40 @@ void BM_CopyWholeRaster(benchmark::State& state) {
 BENCHMARK(BM_CopyWholeRaster);
 
 // A left press on C, ready to drag it; "nonClear" as asked.
-void StartDragOfC(Form1& form, bool nonClear) {
+void StartDragOfC(Lesson& form, bool nonClear) {
   form.Load();
-  if (nonClear) form.Click(Ctl::Check3);
-  form.MouseDown(MouseButton::Left, form.cx, form.cy);
-  form.gamen.raster.TakeDamage();
+  if (nonClear) form.Click(Ctl::NonClearBox);
+  form.Press(MouseButton::Left, form.figure.c.x, form.figure.c.y);
+  form.TakeChanges();
 }
 
 // One accepted step of C from the initial figure: alternate +1 / -1 px so
 // the figure stays where it starts.
 void DragOfC(benchmark::State& state, bool nonClear) {
-  Form1 form;
+  Lesson form;
   StartDragOfC(form, nonClear);
-  const double x0 = form.cx, y0 = form.cy;
+  const double x0 = form.figure.c.x, y0 = form.figure.c.y;
   bool out = false;
   for (auto _ : state) {
     out = !out;
-    form.MouseMove(out ? x0 + 1 : x0, y0);
-    auto damage = form.gamen.raster.TakeDamage();
-    benchmark::DoNotOptimize(damage.data());
+    form.Move(out ? x0 + 1 : x0, y0);
+    auto changes = form.TakeChanges();
+    benchmark::DoNotOptimize(changes.raster.data());
   }
-  if (form.cx != x0 && form.cx != x0 + 1) state.SkipWithError("a drag step was refused");
+  if (form.figure.c.x != x0 && form.figure.c.x != x0 + 1) state.SkipWithError("a drag step was refused");
 }
 // The same, but sweeping C 150 px right and back one pixel a step, so that
 // every step puts C where the last few steps did not.
 void BM_DragStepC_Sweep(benchmark::State& state) {
-  Form1 form;
+  Lesson form;
   StartDragOfC(form, false);
-  const double x0 = form.cx, y0 = form.cy;
+  const double x0 = form.figure.c.x, y0 = form.figure.c.y;
   int step = 0;
   for (auto _ : state) {
     const int phase = step++ % 300;
-    form.MouseMove(x0 + (phase < 150 ? phase + 1 : 299 - phase), y0);
-    auto damage = form.gamen.raster.TakeDamage();
-    benchmark::DoNotOptimize(damage.data());
+    form.Move(x0 + (phase < 150 ? phase + 1 : 299 - phase), y0);
+    auto changes = form.TakeChanges();
+    benchmark::DoNotOptimize(changes.raster.data());
   }
 }
 BENCHMARK(BM_DragStepC_Sweep);
@@ -85,25 +85,25 @@ BENCHMARK(BM_DragStepC_NonClear);
 
 // A right press: clear and redraw the marks.
 void BM_RightPress(benchmark::State& state) {
-  Form1 form;
+  Lesson form;
   form.Load();
-  form.gamen.raster.TakeDamage();
+  form.TakeChanges();
   for (auto _ : state) {
-    form.MouseDown(MouseButton::Right, 400, 300);
-    auto damage = form.gamen.raster.TakeDamage();
-    benchmark::DoNotOptimize(damage.data());
+    form.Press(MouseButton::Right, 400, 300);
+    auto changes = form.TakeChanges();
+    benchmark::DoNotOptimize(changes.raster.data());
   }
 }
 BENCHMARK(BM_RightPress);
 
 void BM_InitScreen(benchmark::State& state) {
-  Form1 form;
+  Lesson form;
   form.Load();
-  form.gamen.raster.TakeDamage();
+  form.TakeChanges();
   for (auto _ : state) {
-    form.InitScreen();
-    auto damage = form.gamen.raster.TakeDamage();
-    benchmark::DoNotOptimize(damage.data());
+    form.InitialScreen();
+    auto changes = form.TakeChanges();
+    benchmark::DoNotOptimize(changes.raster.data());
   }
 }
 BENCHMARK(BM_InitScreen);
@@ -111,40 +111,40 @@ BENCHMARK(BM_InitScreen);
 // One move of the thick red memo pen (6 px): a short diagonal segment, back
 // and forth, as a hand writes.
 void BM_MemoSegment6(benchmark::State& state) {
-  Form1 form;
+  Lesson form;
   form.Load();
-  form.Click(Ctl::Command3);
-  form.Click(lesson::Option1(4));
-  if (form.gamen.PenWidth() != 6) state.SkipWithError("the thick pen is not 6 px");
-  form.MouseDown(MouseButton::Left, 200, 250);
-  form.gamen.raster.TakeDamage();
+  form.Click(Ctl::MemoButton);
+  form.Click(lesson::PenOption(4));
+  if (form.tools.penWidth != 6) state.SkipWithError("the thick pen is not 6 px");
+  form.Press(MouseButton::Left, 200, 250);
+  form.TakeChanges();
   bool out = false;
   for (auto _ : state) {
     out = !out;
-    form.MouseMove(out ? 205 : 200, out ? 254 : 250);
-    auto damage = form.gamen.raster.TakeDamage();
-    benchmark::DoNotOptimize(damage.data());
+    form.Move(out ? 205 : 200, out ? 254 : 250);
+    auto changes = form.TakeChanges();
+    benchmark::DoNotOptimize(changes.raster.data());
   }
 }
 BENCHMARK(BM_MemoSegment6);
 
 // The parts of a drag step, to see where its time goes.
 void BM_Part_DrawAngleMarks(benchmark::State& state) {
-  Form1 form;
+  Lesson form;
   form.Load();
   for (auto _ : state) form.DrawAngleMarks();
-  form.gamen.raster.TakeDamage();
+  form.TakeChanges();
 }
 BENCHMARK(BM_Part_DrawAngleMarks);
 
 void BM_Part_ClearAfterMarks(benchmark::State& state) {
-  Form1 form;
+  Lesson form;
   form.Load();
   for (auto _ : state) {
     state.PauseTiming();
     form.DrawAngleMarks();
     state.ResumeTiming();
-    form.gamen.Clear();
+    form.canvas().raster.Clear();
   }
 }
 BENCHMARK(BM_Part_ClearAfterMarks);

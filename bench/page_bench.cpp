@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "output/platform.h"
+#include "lesson/platform.h"
 #include "ui/main_window.h"
 #include "ui/page_renderer.h"
 
@@ -89,8 +89,8 @@ int main(int argc, char** argv) {
   lesson::ui::MainWindow window(platform);
   window.show();
   // The page as printed: the name label set and the picture taken.
-  window.form().Click(lesson::Ctl::Command6);
-  window.Sync();
+  window.lesson().Click(lesson::Ctl::PrintButton);
+  window.Refresh();
   QApplication::processEvents();
   QTemporaryDir dir;
   const QString keep = argc > 2 ? QString::fromLocal8Bit(argv[2]) : dir.path();

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "app/controls.h"
+#include "controls/controls.h"
 
 class QWidget;
 
@@ -18,7 +18,7 @@ struct AccessibleText {
   std::string_view description;
 };
 
-// The text of every control of the window and of the canvas gamen.
+// The text of every control of the window and of the canvas.
 AccessibleText AccessibleTextOf(Ctl c);
 
 // Sets the accessible name and description of the widget made for c. Call it

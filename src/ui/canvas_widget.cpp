@@ -6,19 +6,16 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
-#include <iterator>
 #include <cmath>
-#include <cstring>
+#include <iterator>
 #include <utility>
 
-#include "app/palette.h"
+#include "ui/convert.h"
 #include "ui/fonts.h"
 
 namespace lesson::ui {
 
 namespace {
-
-QColor ToQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
 
 MouseButton ToButton(Qt::MouseButton b) {
   switch (b) {
@@ -76,65 +73,54 @@ void LetterPicture::mouseDoubleClickEvent(QMouseEvent* e) { e->accept(); }
 
 // --- Drawing area --------------------------------------------------------
 
-DrawingArea::DrawingArea(Form1& form, std::function<void()> afterEvent, QWidget* parent)
+DrawingArea::DrawingArea(Lesson& lesson, std::function<void()> afterEvent, QWidget* parent)
     : QWidget(parent),
-      form_(form),
+      lesson_(lesson),
       afterEvent_(std::move(afterEvent)),
-      rgb_(Raster::kWidth, Raster::kHeight, QImage::Format_RGB32) {
-  setObjectName(QStringLiteral("gamenArea"));
-  setFixedSize(Raster::kWidth, Raster::kHeight);
+      rgb_(lesson.raster().Width(), lesson.raster().Height(), QImage::Format_RGB32) {
+  setObjectName(QStringLiteral("canvasArea"));
+  setFixedSize(rgb_.size());
   setMouseTracking(true);  // moves without a button centre the eraser cursor
   setAttribute(Qt::WA_OpaquePaintEvent);
   for (int i = 0; i < 256; ++i) {
     const Rgb c = PaletteRgb(i);
     palette_[i] = qRgb(c.r, c.g, c.b);
   }
-  // The first copy converts every pixel: the shown indices start as the
-  // raster's complement, so every byte differs.
-  const std::vector<std::uint8_t>& pixels = form_.gamen.raster.Pixels();
-  shownIndex_.resize(pixels.size());
-  std::transform(pixels.begin(), pixels.end(), shownIndex_.begin(), [](std::uint8_t v) { return static_cast<std::uint8_t>(~v); });
-  CopyRaster(rect());
-  form_.gamen.raster.TakeDamage();
+  rgb_.fill(Qt::white);
 
-  for (std::size_t i = 0; i < label2_.size(); ++i) {
-    label2_[i].widget = new OverlayLabel(this);
-    label2_[i].widget->setObjectName(QStringLiteral("Label2(%1)").arg(i));
+  // Object names for finding them: their role in the overlay.
+  for (std::size_t i = 0; i < vertexLetters_.size(); ++i) {
+    vertexLetters_[i].widget = new OverlayLabel(this);
+    vertexLetters_[i].widget->setObjectName(QStringLiteral("vertexLetter%1").arg(i));
   }
-  for (std::size_t i = 0; i < label8_.size(); ++i) {
-    label8_[i].widget = new OverlayLabel(this);
-    label8_[i].widget->setObjectName(QStringLiteral("Label8(%1)").arg(i));
+  for (std::size_t i = 0; i < markLetters_.size(); ++i) {
+    markLetters_[i].widget = new OverlayLabel(this);
+    markLetters_[i].widget->setObjectName(QStringLiteral("markLetter%1").arg(i));
   }
-  label7_.widget = new OverlayLabel(this);
-  label7_.widget->setObjectName(QStringLiteral("Label7"));
-  picture1_ = new LetterPicture(QStringLiteral(":/assets/ell.svg"), this);
-  picture1_->setObjectName(QStringLiteral("Picture1"));
-  picture2_ = new LetterPicture(QStringLiteral(":/assets/em.svg"), this);
-  picture2_->setObjectName(QStringLiteral("Picture2"));
+  nameLabel_.widget = new OverlayLabel(this);
+  nameLabel_.widget->setObjectName(QStringLiteral("nameLabel"));
+  pictureL_ = new LetterPicture(QStringLiteral(":/assets/ell.svg"), this);
+  pictureL_->setObjectName(QStringLiteral("pictureL"));
+  pictureM_ = new LetterPicture(QStringLiteral(":/assets/em.svg"), this);
+  pictureM_->setObjectName(QStringLiteral("pictureM"));
   // Created last, the pictures lie above every other overlay object.
-  picture1_->raise();
-  picture2_->raise();
+  pictureL_->raise();
+  pictureM_->raise();
 
-  for (const LineObject* l : LinesInOrder()) lines_.push_back({l->x1, l->y1, l->x2, l->y2, l->color, l->width, l->visible});
-  const ShapeObject& s = form_.Shape1;
-  shape_ = {s.left, s.top, s.width, s.height, s.visible};
-  Sync();
+  // The lesson has started (the grid is made): the set of lines is fixed from here.
+  lesson_.overlay.ForEachLine([&](OverlayId, const LineObject& l) { lines_.push_back(l); });
+  shape_ = lesson_.overlay.eraserCursor;
 }
 
-// Bottom to top: the grid, the figure, the constructions, the parallel
-// marks, the straight-line segments.
-std::vector<const LineObject*> DrawingArea::LinesInOrder() const {
-  std::vector<const LineObject*> out;
-  for (const LineObject& l : form_.Line2) out.push_back(&l);
-  for (const LineObject& l : form_.Line3) out.push_back(&l);
-  for (const LineObject& l : form_.Line1) out.push_back(&l);
-  for (const LineObject& l : form_.Line5) out.push_back(&l);
-  for (const LineObject& l : form_.Line6) out.push_back(&l);
-  for (const LineObject& l : form_.Line4) out.push_back(&l);
-  return out;
+DrawingArea::LabelWidget& DrawingArea::LabelOf(OverlayId id) {
+  switch (id.kind) {
+    case OverlayKind::VertexLetter: return vertexLetters_[static_cast<std::size_t>(id.index)];
+    case OverlayKind::MarkLetter: return markLetters_[static_cast<std::size_t>(id.index)];
+    default: return nameLabel_;
+  }
 }
 
-QRect DrawingArea::Bounds(const LineLook& l) {
+QRect DrawingArea::Bounds(const LineObject& l) {
   if (!l.visible) return {};
   const int pad = l.width / 2 + 2;  // the pen's half width and round caps, with a margin
   const QRect r = QRect(QPoint(Px(l.x1), Px(l.y1)), QPoint(Px(l.x2), Px(l.y2))).normalized();
@@ -147,7 +133,7 @@ QRect DrawingArea::Bounds(const LineLook& l) {
 // the moving lines themselves. A line that moved a little (a drag step) gets
 // one chain for both places: piece i's box holds piece i of each, which
 // halves the boxes to merge; one that jumped gets a chain for each place.
-QRegion DrawingArea::Band(const LineLook& before, const LineLook& after) {
+QRegion DrawingArea::Band(const LineObject& before, const LineObject& after) {
   constexpr int kPiece = 24;  // pixels along the longer axis per box
   if (!before.visible && !after.visible) return {};
   if (!before.visible) return Band(after, after);
@@ -175,111 +161,78 @@ QRegion DrawingArea::Band(const LineLook& before, const LineLook& after) {
   return band;
 }
 
-QRect DrawingArea::Bounds(const ShapeLook& s) {
+QRect DrawingArea::Bounds(const ShapeObject& s) {
   if (!s.visible) return {};
   return QRect(Px(s.left), Px(s.top), Px(s.width), Px(s.height)).adjusted(-2, -2, 2, 2);
 }
 
-// The core reports whole 16 x 16 tiles, and a drag redraws the marks in
-// place with mostly the same pixels (tens of thousands damaged, a few
-// thousand changed): rows are compared as bytes with the indices last shown,
-// only changed pixels are converted, and only the box of those, per row of
-// tiles, is repainted.
+// The lesson reports the rectangles it wrote, in whole 16 x 16 tiles.
 void DrawingArea::CopyRaster(const QRect& r) {
   const QRect area = r.intersected(rgb_.rect());
   if (area.isEmpty()) return;
-  const Raster& raster = form_.gamen.raster;
-  const auto count = static_cast<std::size_t>(area.width());
-  for (int top = area.top(); top <= area.bottom(); top += Raster::kTile) {
-    const int bottom = std::min(area.bottom(), top + Raster::kTile - 1);
-    int left = area.right() + 1, right = -1, first = -1, last = -1;
-    for (int y = top; y <= bottom; ++y) {
-      const std::uint8_t* src = raster.Row(y);
-      std::uint8_t* old = shownIndex_.data() + static_cast<std::size_t>(y) * Raster::kWidth;
-      if (std::memcmp(src + area.left(), old + area.left(), count) == 0) continue;
-      auto* dst = reinterpret_cast<QRgb*>(rgb_.scanLine(y));
-      int rowLeft = area.left(), rowRight = area.right();
-      while (src[rowLeft] == old[rowLeft]) ++rowLeft;
-      while (src[rowRight] == old[rowRight]) --rowRight;
-      for (int x = rowLeft; x <= rowRight; ++x) {
-        old[x] = src[x];
-        dst[x] = palette_[src[x]];
-      }
-      left = std::min(left, rowLeft);
-      right = std::max(right, rowRight);
-      if (first < 0) first = y;
-      last = y;
+  const Raster& raster = lesson_.raster();
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    const std::uint8_t* src = raster.Row(y);
+    auto* dst = reinterpret_cast<QRgb*>(rgb_.scanLine(y));
+    for (int x = area.left(); x <= area.right(); ++x) dst[x] = palette_[src[x]];
+  }
+  update(area);
+}
+
+void DrawingArea::Show(const Changes& changes) {
+  for (const PixelRect& d : changes.raster) CopyRaster(QRect(d.left, d.top, d.width, d.height));
+
+  const Overlay& o = lesson_.overlay;
+  const auto reported = [&](OverlayId id) {
+    return std::find(changes.overlay.begin(), changes.overlay.end(), id) != changes.overlay.end();
+  };
+  std::size_t i = 0;
+  o.ForEachLine([&](OverlayId id, const LineObject& l) {
+    if (reported(id)) {
+      update(Band(lines_[i], l));
+      lines_[i] = l;
     }
-    if (right >= 0) update(QRect(QPoint(left, first), QPoint(right, last)));
+    ++i;
+  });
+  for (const OverlayId id : changes.overlay) {
+    switch (id.kind) {
+      case OverlayKind::VertexLetter: ShowLabel(LabelOf(id), o.VertexLetter(id.index)); break;
+      case OverlayKind::MarkLetter: ShowLabel(LabelOf(id), o.MarkLetter(id.index)); break;
+      case OverlayKind::NameLabel: ShowLabel(nameLabel_, o.nameLabel); break;
+      case OverlayKind::PictureL: ShowPicture(pictureL_, o.pictureL); break;
+      case OverlayKind::PictureM: ShowPicture(pictureM_, o.pictureM); break;
+      case OverlayKind::EraserCursor:
+        update(Bounds(shape_));
+        update(Bounds(o.eraserCursor));
+        shape_ = o.eraserCursor;
+        break;
+      default: break;  // the lines, above
+    }
   }
 }
 
-void DrawingArea::Sync() {
-  for (const PixelRect& d : form_.gamen.raster.TakeDamage()) {
-    CopyRaster(QRect(d.left, d.top, d.width, d.height));
-  }
-
-  const std::vector<const LineObject*> now = LinesInOrder();
-  if (now.size() != lines_.size()) {  // the grid is built once; be safe all the same
-    lines_.assign(now.size(), LineLook{});
-    update();
-  }
-  for (std::size_t i = 0; i < now.size(); ++i) {
-    const LineObject& l = *now[i];
-    const LineLook look{l.x1, l.y1, l.x2, l.y2, l.color, l.width, l.visible};
-    if (look == lines_[i]) continue;
-    update(Band(lines_[i], look));
-    lines_[i] = look;
-  }
-
-  const ShapeObject& s = form_.Shape1;
-  const ShapeLook shape{s.left, s.top, s.width, s.height, s.visible};
-  if (!(shape == shape_)) {
-    update(Bounds(shape_));
-    update(Bounds(shape));
-    shape_ = shape;
-  }
-
-  for (std::size_t i = 0; i < label2_.size(); ++i) SyncLabel(label2_[i], form_.Label2[i]);
-  for (std::size_t i = 0; i < label8_.size(); ++i) SyncLabel(label8_[i], form_.Label8[i]);
-  SyncLabel(label7_, form_.Label7);
-  SyncPicture(picture1_, form_.Picture1);
-  SyncPicture(picture2_, form_.Picture2);
-}
-
-void DrawingArea::SyncLabel(LabelShown& shown, const LabelObject& l) {
-  // Labels rarely change during a drag: compare plain values before asking
-  // Qt anything, and copy the caption only when something did change.
-  const LabelObject* last = shown.last ? &*shown.last : nullptr;
-  if (last && last->caption == l.caption && SameStyle(last->style, l.style) && last->fore == l.fore &&
-      last->back == l.back && last->opaque == l.opaque && last->left == l.left && last->top == l.top &&
-      last->visible == l.visible && last->layoutWidth == l.layoutWidth) {
-    return;
-  }
+void DrawingArea::ShowLabel(LabelWidget& shown, const LabelObject& l) {
   OverlayLabel* w = shown.widget;
-  if (!last || last->caption != l.caption || !SameStyle(last->style, l.style) || last->layoutWidth != l.layoutWidth) {
-    // An unchanged caption (a name of thousands of characters, say) is not
-    // converted and measured again.
-    const QString text = QString::fromStdString(l.caption);
-    const QFont font = FontFor(l.style, l.style.bold);
+  // The caption is measured again only when it or its font changed (a name
+  // of thousands of characters is costly to measure).
+  const QString text = ToQString(l.caption);
+  const QFont font = FontFor(l.style, l.style.bold);
+  if (w->font() != font || w->text() != text || shown.size.isEmpty()) {
     if (w->font() != font) w->setFont(font);
     w->setText(text);
     shown.size = TextBoxSize(font, text, l.layoutWidth);
   }
-  if (!last || last->fore != l.fore || last->back != l.back) {
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::WindowText, ToQColor(l.fore));
-    pal.setColor(QPalette::Window, ToQColor(l.back));
-    if (pal != w->palette()) w->setPalette(pal);
-  }
+  QPalette pal = w->palette();
+  pal.setColor(QPalette::WindowText, ToQColor(l.fore));
+  pal.setColor(QPalette::Window, ToQColor(l.back));
+  if (pal != w->palette()) w->setPalette(pal);
   if (w->autoFillBackground() != l.opaque) w->setAutoFillBackground(l.opaque);
   const QRect geometry(QPoint(Px(l.left), Px(l.top)), shown.size);
   if (w->geometry() != geometry) w->setGeometry(geometry);
   if (w->isHidden() == l.visible) w->setVisible(l.visible);
-  shown.last = l;
 }
 
-void DrawingArea::SyncPicture(QWidget* w, const PictureObject& p) {
+void DrawingArea::ShowPicture(QWidget* w, const PictureObject& p) {
   const QRect geometry(Px(p.left), Px(p.top), p.width, p.height);
   if (w->geometry() != geometry) w->setGeometry(geometry);
 }
@@ -311,7 +264,7 @@ void DrawingArea::paintEvent(QPaintEvent* e) {
   // Aliased, like the raster's own segments: a line covers whole pixels, and
   // the pixels beside it keep the raster's colours (the marks' seeds stay visible).
   p.setRenderHint(QPainter::Antialiasing, false);
-  for (const LineLook& l : lines_) {
+  for (const LineObject& l : lines_) {
     if (!l.visible) continue;
     if (!Bounds(l).intersects(exposed)) continue;
     QPen pen(ToQColor(l.color), l.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
@@ -326,7 +279,7 @@ void DrawingArea::paintEvent(QPaintEvent* e) {
     const int d = std::min(w, h);
     if (d > 0) {
       const QRectF circle(Px(shape_.left) + (w - d) / 2.0 + 0.5, Px(shape_.top) + (h - d) / 2.0 + 0.5, d - 1, d - 1);
-      p.setPen(QPen(ToQColor(form_.Shape1.outline), 1));
+      p.setPen(QPen(ToQColor(shape_.outline), 1));
       p.setBrush(Qt::NoBrush);
       p.drawEllipse(circle);
     }
@@ -334,34 +287,34 @@ void DrawingArea::paintEvent(QPaintEvent* e) {
 }
 
 void DrawingArea::mousePressEvent(QMouseEvent* e) {
-  form_.MouseDown(ToButton(e->button()), e->position().x(), e->position().y());
+  lesson_.Press(ToButton(e->button()), e->position().x(), e->position().y());
   e->accept();
   afterEvent_();
 }
 
 void DrawingArea::mouseMoveEvent(QMouseEvent* e) {
-  form_.MouseMove(e->position().x(), e->position().y());
+  lesson_.Move(e->position().x(), e->position().y());
   e->accept();
   afterEvent_();
 }
 
 void DrawingArea::mouseReleaseEvent(QMouseEvent* e) {
-  form_.MouseUp(ToButton(e->button()), e->position().x(), e->position().y());
+  lesson_.Release(ToButton(e->button()), e->position().x(), e->position().y());
   e->accept();
   afterEvent_();
 }
 
 // --- Frame ---------------------------------------------------------------
 
-CanvasWidget::CanvasWidget(Form1& form, std::function<void()> afterEvent, QWidget* parent) : QFrame(parent) {
-  setObjectName(QStringLiteral("gamen"));
+CanvasWidget::CanvasWidget(Lesson& lesson, std::function<void()> afterEvent, QWidget* parent) : QFrame(parent) {
+  setObjectName(ToQString(Spec(Ctl::Canvas).name));
   setFrameStyle(QFrame::Panel | QFrame::Sunken);
   setLineWidth(kFrame);
   setAutoFillBackground(true);
   QPalette pal = palette();
   pal.setColor(QPalette::Window, Qt::white);
   setPalette(pal);
-  area_ = new DrawingArea(form, std::move(afterEvent), this);
+  area_ = new DrawingArea(lesson, std::move(afterEvent), this);
   area_->move(kFrame, kFrame);
 }
 

@@ -1,8 +1,8 @@
-// The canvas `gamen`: a sunken 2-pixel frame around the 802 x 626 drawing
-// area. The area paints the model's raster, then its overlay lines and the
-// eraser circle; letters, the name label and the two pictures are child
-// widgets above it that swallow pointer input, as the lesson wants. Pointer
-// events on the area go to Form1 in drawing-area pixels.
+// The canvas: a sunken 2-pixel frame around the 802 x 626 drawing area. The
+// area paints the lesson's raster, then its overlay lines and the eraser
+// circle; letters, the name label and the two pictures are child widgets
+// above it that swallow pointer input, as the lesson wants. Pointer events
+// on the area go to the lesson in drawing-area pixels.
 #pragma once
 
 #include <QFrame>
@@ -15,11 +15,9 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <optional>
-#include <string>
 #include <vector>
 
-#include "app/form1.h"
+#include "lesson/lesson.h"
 #include "ui/text_label.h"
 
 namespace lesson::ui {
@@ -60,13 +58,12 @@ class LetterPicture : public QWidget {
 
 class DrawingArea : public QWidget {
  public:
-  DrawingArea(Form1& form, std::function<void()> afterEvent, QWidget* parent);
+  DrawingArea(Lesson& lesson, std::function<void()> afterEvent, QWidget* parent);
 
-  // Brings the raster copy and the overlay objects up to date with the form
-  // and schedules repaints of what changed only.
-  void Sync();
-  // What is on screen of the raster (RGB), for the shell's own checks.
-  const QImage& RasterImage() const { return rgb_; }
+  // Shows what the lesson reported changed: copies the written raster
+  // rectangles, moves the reported overlay objects, and schedules repaints
+  // of exactly those places (a moved line's old place too).
+  void Show(const Changes& changes);
 
  protected:
   void paintEvent(QPaintEvent* e) override;
@@ -75,55 +72,41 @@ class DrawingArea : public QWidget {
   void mouseReleaseEvent(QMouseEvent* e) override;
 
  private:
-  struct LineLook {
-    double x1, y1, x2, y2;
-    Rgb color;
-    int width;
-    bool visible;
-    friend bool operator==(const LineLook&, const LineLook&) = default;
-  };
-  struct ShapeLook {
-    double left, top, width, height;
-    bool visible;
-    friend bool operator==(const ShapeLook&, const ShapeLook&) = default;
-  };
-
-  std::vector<const LineObject*> LinesInOrder() const;
-  static QRect Bounds(const LineLook& l);
-  static QRegion Band(const LineLook& before, const LineLook& after);
-  static QRect Bounds(const ShapeLook& s);
+  static QRect Bounds(const LineObject& l);
+  static QRegion Band(const LineObject& before, const LineObject& after);
+  static QRect Bounds(const ShapeObject& s);
   void CopyRaster(const QRect& r);
   void DrawRaster(QPainter& p, const QRect& r) const;
-  // What a label shows, so an unchanged caption (a name of thousands of
-  // characters, say) is not converted and measured again at every event.
-  struct LabelShown {
+  // A label's widget with the box its caption was last measured to.
+  struct LabelWidget {
     OverlayLabel* widget = nullptr;
-    std::optional<LabelObject> last;  // what the widget shows; none before the first Sync
     QSize size;
   };
-  void SyncLabel(LabelShown& shown, const LabelObject& l);
-  void SyncPicture(QWidget* w, const PictureObject& p);
+  LabelWidget& LabelOf(OverlayId id);
+  void ShowLabel(LabelWidget& shown, const LabelObject& l);
+  void ShowPicture(QWidget* w, const PictureObject& p);
 
-  Form1& form_;
+  Lesson& lesson_;
   std::function<void()> afterEvent_;
-  QImage rgb_;
-  std::vector<std::uint8_t> shownIndex_;  // the palette index of every pixel of rgb_
+  QImage rgb_;  // the raster as shown
   std::array<QRgb, 256> palette_{};
-  std::vector<LineLook> lines_;
-  ShapeLook shape_{};
-  std::array<LabelShown, 6> label2_{};
-  std::array<LabelShown, 3> label8_{};
-  LabelShown label7_;
-  LetterPicture* picture1_ = nullptr;
-  LetterPicture* picture2_ = nullptr;
+  // The lines and the eraser cursor as last shown, in painting order: what
+  // paintEvent draws, and the old place to repaint when one moves.
+  std::vector<LineObject> lines_;
+  ShapeObject shape_;
+  std::array<LabelWidget, 6> vertexLetters_{};
+  std::array<LabelWidget, 3> markLetters_{};
+  LabelWidget nameLabel_;
+  LetterPicture* pictureL_ = nullptr;
+  LetterPicture* pictureM_ = nullptr;
 };
 
 class CanvasWidget : public QFrame {
  public:
   static constexpr int kFrame = 2;
-  CanvasWidget(Form1& form, std::function<void()> afterEvent, QWidget* parent);
+  CanvasWidget(Lesson& lesson, std::function<void()> afterEvent, QWidget* parent);
   DrawingArea* area() const { return area_; }
-  void Sync() { area_->Sync(); }
+  void Show(const Changes& changes) { area_->Show(changes); }
 
  private:
   DrawingArea* area_;

@@ -62,10 +62,6 @@ QFont FontFor(const TextStyle& style, bool bold) {
   return font;
 }
 
-bool SameStyle(const TextStyle& a, const TextStyle& b) {
-  return a.face == b.face && a.points == b.points && a.bold == b.bold && a.italic == b.italic;
-}
-
 QFont DefaultUiFont() { return FontFor(TextStyle{}, false); }
 
 int TopTrim(const QFont& font) {

@@ -7,7 +7,7 @@
 #include <QSize>
 #include <QString>
 
-#include "app/controls.h"
+#include "controls/controls.h"
 
 namespace lesson::ui {
 
@@ -17,9 +17,6 @@ QString FamilyFor(Face face);
 int PixelsFor(double points);
 // The font of a text style; `bold` is the live weight (buttons that show a mode).
 QFont FontFor(const TextStyle& style, bool bold);
-// Whether two styles give the same font: the shell re-measures a caption only
-// when its text or its style changed.
-bool SameStyle(const TextStyle& a, const TextStyle& b);
 // The window's own font for controls without a style: sans-serif, 12 px, regular.
 QFont DefaultUiFont();
 // The box of a label sized to its text: the caption's advance (with the slant

@@ -11,6 +11,7 @@
 
 #include "ui/accessibility.h"
 #include "ui/canvas_widget.h"
+#include "ui/convert.h"
 #include "ui/fonts.h"
 #include "ui/text_label.h"
 
@@ -18,12 +19,7 @@ namespace lesson::ui {
 
 namespace {
 
-constexpr QColor kWindowGreen(192, 255, 192);
-
-QColor ToQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
-
-// Check boxes and option buttons whose state only the model sets: a click
-// leaves the state alone and reports itself; Sync then shows the model.
+// The narrow boxes of the layout ("1" in 25 px) need a tighter label gap.
 class CompactStyle : public QProxyStyle {
  public:
   CompactStyle() : QProxyStyle(QStringLiteral("Fusion")) {}
@@ -33,7 +29,6 @@ class CompactStyle : public QProxyStyle {
   }
 };
 
-// The narrow boxes of the layout ("1" in 25 px) need a tighter label gap.
 // One per application, owned by it, so it outlives every window.
 QStyle* Compact() {
   static QPointer<QStyle> style;
@@ -44,8 +39,10 @@ QStyle* Compact() {
   return style.data();
 }
 
-// Both take clicks anywhere in their layout box, not only on the mark and
-// the caption: the boxes are wider than their captions.
+// Check boxes and option buttons whose state only the lesson sets: a click
+// leaves the state alone and reports itself; the window then shows the
+// lesson's. Both take clicks anywhere in their layout box, not only on the
+// mark and the caption: the boxes are wider than their captions.
 class ModelCheckBox : public QCheckBox {
  public:
   using QCheckBox::QCheckBox;
@@ -66,25 +63,25 @@ class ModelOptionButton : public QRadioButton {
 
 }  // namespace
 
-MainWindow::MainWindow(Platform& platform, QWidget* parent) : QWidget(parent), form_(&platform) {
-  form_.Load();
+MainWindow::MainWindow(Platform& platform, QWidget* parent) : QWidget(parent), lesson_(&platform) {
+  lesson_.Load();
   Build();
-  Sync();
+  Refresh();
 }
 
 void MainWindow::Build() {
-  setObjectName(QStringLiteral("Form1"));
+  setObjectName(QStringLiteral("lesson"));
   setFixedSize(kClientWidth, kClientHeight);
   setAutoFillBackground(true);
   QPalette pal = palette();
-  pal.setColor(QPalette::Window, kWindowGreen);
+  pal.setColor(QPalette::Window, ToQColor(kWindowGround));
   setPalette(pal);
   setFont(DefaultUiFont());
 
   for (int i = 0; i < kControlCount; ++i) {
     const Ctl id = static_cast<Ctl>(i);
-    const Control& c = form_.controls[i];
-    const QString caption = QString::fromStdString(c.caption);
+    const ControlSpec& c = Spec(id);
+    const QString caption = ToQString(c.caption);
     QWidget* w = nullptr;
     switch (c.kind) {
       case Kind::Button: {
@@ -115,11 +112,12 @@ void MainWindow::Build() {
         break;
       }
       case Kind::Canvas:
-        canvas_ = new CanvasWidget(form_, [this] { Sync(); }, this);
+        canvas_ = new CanvasWidget(lesson_, [this] { Refresh(); }, this);
         w = canvas_;
         break;
     }
-    if (c.kind != Kind::Canvas) w->setObjectName(QString::fromUtf8(c.name.data(), static_cast<qsizetype>(c.name.size())));
+    // The layout's name, so a control can be found from the layout.
+    if (c.kind != Kind::Canvas) w->setObjectName(ToQString(c.name));
     w->setGeometry(c.left, c.top, c.width, c.height);
     if (c.kind != Kind::Canvas) {
       QPalette p = w->palette();
@@ -127,86 +125,67 @@ void MainWindow::Build() {
         p.setColor(QPalette::WindowText, ToQColor(*c.fore));
         p.setColor(QPalette::ButtonText, ToQColor(*c.fore));
       }
-      // A label on the window's own green needs no ground of its own: left
-      // transparent, a face taller than the layout's covers no neighbour.
-      const bool onWindowGround = c.kind == Kind::Label && c.back && ToQColor(*c.back) == kWindowGreen;
-      if (c.back && c.kind != Kind::Button && !onWindowGround) {
+      // A label on the window's own ground is left transparent, so a face
+      // taller than the layout's covers no neighbour.
+      if (c.back && c.kind != Kind::Button && !c.transparent) {
         // Check boxes and option buttons fill with the Button role by default.
         w->setBackgroundRole(QPalette::Window);
         p.setColor(QPalette::Window, ToQColor(*c.back));
         w->setAutoFillBackground(true);
       }
       w->setPalette(p);
-      w->setFont(FontFor(c.style, c.bold));
+      w->setFont(FontFor(c.style, c.style.bold));
     }
     SetAccessibleText(w, id);
     widgets_[i] = w;
   }
-  setWindowTitle(QString::fromStdString(form_.caption));
 }
 
 void MainWindow::OnClick(Ctl c) {
-  form_.Click(c);
-  Sync();
+  lesson_.Click(c);
+  Refresh();
 }
 
-void MainWindow::Sync() {
-  if (shownTitle_ != form_.caption) {
-    setWindowTitle(QString::fromStdString(form_.caption));
-    shownTitle_ = form_.caption;
-  }
-  for (int i = 0; i < kControlCount; ++i) SyncControl(static_cast<Ctl>(i));
-  canvas_->Sync();
+void MainWindow::Refresh() {
+  const Changes changes = lesson_.TakeChanges();
+  if (changes.title) setWindowTitle(ToQString(lesson_.title));
+  for (const Ctl c : changes.controls) ShowControl(c);
+  canvas_->Show(changes);
 }
 
-namespace {
-
-// Everything SyncControl shows of a control; places and colours come from the
-// layout once, in Build.
-bool SameLiveState(const Control& a, const Control& b) {
-  return a.enabled == b.enabled && a.visible == b.visible && a.value == b.value && a.selected == b.selected &&
-         a.bold == b.bold && SameStyle(a.style, b.style) && a.caption == b.caption;
-}
-
-}  // namespace
-
-void MainWindow::SyncControl(Ctl id) {
-  const Control& c = form_.ctl(id);
-  if (c.kind == Kind::Canvas) return;
-  std::optional<Control>& shown = shown_[static_cast<int>(id)];
-  if (shown && SameLiveState(*shown, c)) return;
-  // Text work (conversion, font comparison, measuring) only when the text or
-  // its font changed: a name thousands of characters long is costly to measure.
-  const bool textChanged = !shown || shown->caption != c.caption || shown->bold != c.bold ||
-                           !SameStyle(shown->style, c.style);
+void MainWindow::ShowControl(Ctl id) {
+  const ControlSpec& spec = Spec(id);
+  const ControlState& c = lesson_.ctl(id);
+  if (spec.kind == Kind::Canvas) return;
   QWidget* w = widget(id);
 
   if (w->isEnabled() != c.enabled) w->setEnabled(c.enabled);
-  const QFont font = FontFor(c.style, c.bold);
-  if (textChanged && w->font() != font) w->setFont(font);
-  const QString caption = textChanged ? QString::fromStdString(c.caption) : QString();
+  const QFont font = FontFor(spec.style, c.bold);
+  const bool fontChanged = w->font() != font;
+  if (fontChanged) w->setFont(font);
+  const QString caption = ToQString(c.caption);
 
-  switch (c.kind) {
+  switch (spec.kind) {
     case Kind::Button:
     case Kind::CheckBox:
     case Kind::OptionButton: {
       auto* b = static_cast<QAbstractButton*>(w);
-      if (textChanged && b->text() != caption) b->setText(caption);
-      const bool checked = c.kind == Kind::OptionButton ? c.selected : c.value != 0;
-      if (c.kind != Kind::Button && b->isChecked() != checked) b->setChecked(checked);
+      if (b->text() != caption) b->setText(caption);
+      const bool checked = spec.kind == Kind::OptionButton ? c.selected : c.checked;
+      if (spec.kind != Kind::Button && b->isChecked() != checked) b->setChecked(checked);
       UpdateAccessibleState(w, id, c.bold);
       break;
     }
     case Kind::Label: {
       auto* l = static_cast<QLabel*>(w);
-      if (!textChanged) break;
-      if (l->text() != caption) l->setText(caption);
-      if (c.sizedToText) {
-        const QSize size = TextBoxSize(font, caption, c.width);
+      if (l->text() == caption && !fontChanged) break;
+      l->setText(caption);
+      if (spec.sizedToText) {
+        const QSize size = TextBoxSize(font, caption, spec.width);
         // Measures stay aligned on the right edge of their layout box, next
         // to the degree sign; other labels keep their left edge.
-        const int left = c.alignRight ? c.left + c.width - size.width() : c.left;
-        const QRect geometry(QPoint(left, c.top), size);
+        const int left = spec.alignRight ? spec.left + spec.width - size.width() : spec.left;
+        const QRect geometry(QPoint(left, spec.top), size);
         if (l->geometry() != geometry) l->setGeometry(geometry);
       }
       break;
@@ -215,7 +194,6 @@ void MainWindow::SyncControl(Ctl id) {
       break;
   }
   if (w->isHidden() == c.visible) w->setVisible(c.visible);
-  shown = c;
 }
 
 }  // namespace lesson::ui

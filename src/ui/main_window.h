@@ -1,16 +1,14 @@
-// The window Form1 on screen: one widget per control of the layout, placed
-// and styled from the inventory, and the canvas. It holds no behaviour: a user
-// click goes to Form1::Click, then every widget is brought up to date from
-// the model (Qt never decides a check box's or option button's state).
+// The lesson's window on screen: one widget per control of the inventory,
+// placed and styled from it, and the canvas. It holds no behaviour: a user
+// click goes to Lesson::Click; after every forwarded event the window asks
+// the lesson what changed (Lesson::TakeChanges) and shows exactly that (Qt
+// never decides a check box's or option button's state).
 #pragma once
 
 #include <QWidget>
 #include <array>
-#include <optional>
-#include <string>
 
-#include "app/form1.h"
-#include "output/platform.h"
+#include "lesson/lesson.h"
 
 namespace lesson::ui {
 
@@ -21,30 +19,25 @@ class MainWindow : public QWidget {
   static constexpr int kClientWidth = 917;
   static constexpr int kClientHeight = 687;
 
-  // Runs start-up (Form1::Load) before any widget exists, so the window is
+  // Runs start-up (Lesson::Load) before any widget exists, so the window is
   // first shown in the state start-up leaves.
   explicit MainWindow(Platform& platform, QWidget* parent = nullptr);
 
-  Form1& form() { return form_; }
-  // The widget of a control (the canvas frame for `gamen`).
+  Lesson& lesson() { return lesson_; }
+  // The widget of a control (the canvas frame for the canvas).
   QWidget* widget(Ctl c) const { return widgets_[static_cast<int>(c)]; }
   CanvasWidget* canvas() const { return canvas_; }
 
-  // Brings every widget and the canvas up to date with the form.
-  void Sync();
+  // Shows what changed in the lesson since it was last asked.
+  void Refresh();
 
  private:
   void Build();
   void OnClick(Ctl c);
-  void SyncControl(Ctl c);
+  void ShowControl(Ctl c);
 
-  Form1 form_;
+  Lesson lesson_;
   std::array<QWidget*, kControlCount> widgets_{};
-  // The model state each widget last showed: Sync runs after every pointer
-  // move, and most controls never change during a drag, so plain values are
-  // compared first and Qt is asked nothing for an unchanged control.
-  std::array<std::optional<Control>, kControlCount> shown_{};
-  std::optional<std::string> shownTitle_;
   CanvasWidget* canvas_ = nullptr;
 };
 

@@ -7,14 +7,13 @@
 #include <QLabel>
 #include <QMessageBox>
 
+#include "ui/convert.h"
 #include "ui/main_window.h"
 #include "ui/page_renderer.h"
 
 namespace lesson::ui {
 
 namespace {
-
-QString FromUtf8(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 // Fixed, so a pupil's name never shows in the print queue.
 const QString kDocumentName = QStringLiteral("平行線と角");
@@ -58,16 +57,16 @@ QtPlatform::QtPlatform() : service_(std::make_unique<PrintService>()) {}
 QtPlatform::~QtPlatform() = default;
 
 QString PromptText(std::string_view prompt) {
-  QString text = FromUtf8(prompt);
+  QString text = ToQString(prompt);
   text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   return text;
 }
 
 void QtPlatform::AskName(std::string_view prompt, std::string_view title, std::function<void(std::string)> answered) {
   QInputDialog dialog(window_);
-  dialog.setObjectName(QStringLiteral("InputBox"));
+  dialog.setObjectName(QStringLiteral("nameDialog"));
   dialog.setInputMode(QInputDialog::TextInput);
-  dialog.setWindowTitle(FromUtf8(title));
+  dialog.setWindowTitle(ToQString(title));
   dialog.setLabelText(PromptText(prompt));
   dialog.setTextValue(QString());
   // Japanese like the rest of the window, without depending on Qt's translations.
@@ -91,7 +90,7 @@ void QtPlatform::PrintWindow(std::function<void(PrintOutcome)> done, std::functi
     return;
   }
   // The name label and the background picture were set just before.
-  window_->Sync();
+  window_->Refresh();
   QByteArray pdf = RenderPagePdf(*window_, printer_.sheet, kDocumentName);
   if (pdf.isEmpty()) {
     done(PrintOutcome::NotPrepared);
@@ -104,7 +103,7 @@ void QtPlatform::PrintWindow(std::function<void(PrintOutcome)> done, std::functi
 }
 
 void QtPlatform::ShowMessage(std::string_view text) {
-  QMessageBox box(QMessageBox::Information, window_ != nullptr ? window_->windowTitle() : QString(), FromUtf8(text),
+  QMessageBox box(QMessageBox::Information, window_ != nullptr ? window_->windowTitle() : QString(), ToQString(text),
                   QMessageBox::Ok, window_);
   box.setTextFormat(Qt::PlainText);
   // Selectable, also with Tab, Ctrl+A and Ctrl+C, so that a teacher can pass

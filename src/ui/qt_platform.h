@@ -1,4 +1,4 @@
-// The platform services Form1 asks for, with Qt: the name dialog, the
+// The platform services the lesson asks for, with Qt: the name dialog, the
 // default printer, printing the window, messages and quitting. The print
 // system is asked through PrintService, never on the window's thread.
 #pragma once
@@ -6,7 +6,7 @@
 #include <QString>
 #include <memory>
 
-#include "output/platform.h"
+#include "lesson/platform.h"
 #include "ui/print_service.h"
 
 namespace lesson::ui {

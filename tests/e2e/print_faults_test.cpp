@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/settings.h"
+#include "lesson/texts.h"
 #include "harness/cups.h"
 #include "harness/lesson.h"
 #include "harness/pinger.h"

@@ -1,6 +1,6 @@
 // A long session on the real window: thousands of pointer events of every
 // kind a lesson sees, drawn from a fixed seed and sent through the X server.
-// The same events go to a Form1 in this process, which paints the picture the
+// The same events go to a Lesson in this process, which paints the picture the
 // window must show. At the end (and at checkpoints on the way) the canvas on
 // the screen must equal that raster wherever no overlay object lies; the
 // program must answer the last event; its resident memory must not creep up.
@@ -28,8 +28,8 @@
 #include <string>
 #include <vector>
 
-#include "app/form1.h"
-#include "app/palette.h"
+#include "lesson/lesson.h"
+#include "raster/palette.h"
 #include "harness/lesson.h"
 #include "harness/driver.h"
 
@@ -37,7 +37,10 @@ namespace e2e {
 namespace {
 
 using lesson::Ctl;
-using lesson::Form1;
+using lesson::Mode;
+using lesson::Vertex;
+// The model in this process; Lesson is the program under test.
+using Model = lesson::Lesson;
 using lesson::MouseButton;
 
 long EnvLong(const char* name, long fallback) {
@@ -61,24 +64,15 @@ double DistanceToSegment(double px, double py, const lesson::LineObject& l) {
 // with a safety margin. The raster is compared everywhere else.
 class OverlayMask {
  public:
-  static constexpr int W = lesson::Raster::kWidth, H = lesson::Raster::kHeight;
-  explicit OverlayMask(const Form1& f, int margin = 4) : bits_(static_cast<size_t>(W * H), 0), margin_(margin) {
-    auto lines = [&](const auto& list) {
-      for (const lesson::LineObject& l : list)
-        if (l.visible) Line(l);
-    };
-    lines(f.Line1);
-    lines(f.Line2);
-    lines(f.Line3);
-    lines(f.Line4);
-    lines(f.Line5);
-    lines(f.Line6);
-    for (const auto& l : f.Label2) Label(l);
-    for (const auto& l : f.Label8) Label(l);
-    Label(f.Label7);
-    Box(f.Picture1.left, f.Picture1.top, f.Picture1.width, f.Picture1.height);
-    Box(f.Picture2.left, f.Picture2.top, f.Picture2.width, f.Picture2.height);
-    if (f.Shape1.visible) Box(f.Shape1.left, f.Shape1.top, f.Shape1.width, f.Shape1.height);
+  static constexpr int W = lesson::fig::kCanvasWidth, H = lesson::fig::kCanvasHeight;
+  explicit OverlayMask(const Model& f, int margin = 4) : bits_(static_cast<size_t>(W * H), 0), margin_(margin) {
+    f.overlay.ForEachLine([&](lesson::OverlayId, const lesson::LineObject& l) {
+      if (l.visible) Line(l);
+    });
+    f.overlay.ForEachLabel([&](lesson::OverlayId, const lesson::LabelObject& l) { Label(l); });
+    Box(f.overlay.pictureL.left, f.overlay.pictureL.top, f.overlay.pictureL.width, f.overlay.pictureL.height);
+    Box(f.overlay.pictureM.left, f.overlay.pictureM.top, f.overlay.pictureM.width, f.overlay.pictureM.height);
+    if (f.overlay.eraserCursor.visible) Box(f.overlay.eraserCursor.left, f.overlay.eraserCursor.top, f.overlay.eraserCursor.width, f.overlay.eraserCursor.height);
   }
   bool Covered(int x, int y) const { return bits_[static_cast<size_t>(y * W + x)] != 0; }
 
@@ -121,13 +115,13 @@ struct Comparison {
   int first_x = -1, first_y = -1;
 };
 
-Comparison CompareRaster(const Form1& model, const QImage& shot) {
+Comparison CompareRaster(const Model& model, const QImage& shot) {
   const OverlayMask mask(model);
   Comparison c;
   for (int y = 0; y < OverlayMask::H; ++y)
     for (int x = 0; x < OverlayMask::W; ++x) {
       if (mask.Covered(x, y)) continue;
-      const int index = model.gamen.raster.At(x, y);
+      const int index = model.raster().At(x, y);
       const lesson::Rgb want = lesson::PaletteRgb(index);
       const QRgb got = CanvasPixel(shot, x, y);
       ++c.compared;
@@ -143,14 +137,9 @@ Comparison CompareRaster(const Form1& model, const QImage& shot) {
 // constructions and the straight-line segments must show in their colours
 // wherever nothing painted above them (a later line, a letter, a picture,
 // the eraser cursor) lies near. Returns a description of the first miss.
-std::string CheckLines(const Form1& f, const QImage& shot, int* checked) {
+std::string CheckLines(const Model& f, const QImage& shot, int* checked) {
   std::vector<const lesson::LineObject*> order;  // bottom to top, as the canvas paints them
-  for (const auto& l : f.Line2) order.push_back(&l);
-  for (const auto& l : f.Line3) order.push_back(&l);
-  for (const auto& l : f.Line1) order.push_back(&l);
-  for (const auto& l : f.Line5) order.push_back(&l);
-  for (const auto& l : f.Line6) order.push_back(&l);
-  for (const auto& l : f.Line4) order.push_back(&l);
+  f.overlay.ForEachLine([&](lesson::OverlayId, const lesson::LineObject& l) { order.push_back(&l); });
   auto in_box = [](double x, double y, double left, double top, double w, double h) {
     const int m = 3;
     return x >= left - m && x <= left + w + m && y >= top - m && y <= top + h + m;
@@ -164,18 +153,18 @@ std::string CheckLines(const Form1& f, const QImage& shot, int* checked) {
     auto on_label = [&](const lesson::LabelObject& l) {
       return l.visible && in_box(x, y, l.left, l.top, LabelWidth(l), LabelHeight(l));
     };
-    if (std::any_of(f.Label2.begin(), f.Label2.end(), on_label) ||
-        std::any_of(f.Label8.begin(), f.Label8.end(), on_label) || on_label(f.Label7))
-      return true;
-    for (const auto* p : {&f.Picture1, &f.Picture2})
+    bool covered = false;
+    f.overlay.ForEachLabel([&](lesson::OverlayId, const lesson::LabelObject& l) { covered = covered || on_label(l); });
+    if (covered) return true;
+    for (const auto* p : {&f.overlay.pictureL, &f.overlay.pictureM})
       if (in_box(x, y, p->left, p->top, p->width, p->height)) return true;
-    return f.Shape1.visible && in_box(x, y, f.Shape1.left, f.Shape1.top, f.Shape1.width, f.Shape1.height);
+    return f.overlay.eraserCursor.visible && in_box(x, y, f.overlay.eraserCursor.left, f.overlay.eraserCursor.top, f.overlay.eraserCursor.width, f.overlay.eraserCursor.height);
   };
   *checked = 0;
   for (size_t i = 0; i < order.size(); ++i) {
     const lesson::LineObject& l = *order[i];
-    const bool figure = &l == &f.Line1[2] || &l == &f.Line1[3];
-    const bool tool = (&l >= &f.Line4[0] && &l <= &f.Line4[4]) || (&l >= &f.Line5[0] && &l <= &f.Line5[2]);
+    const bool figure = &l == &f.overlay.segmentAC || &l == &f.overlay.segmentCB;
+    const bool tool = (&l >= &f.overlay.lineSlots[0] && &l <= &f.overlay.lineSlots[4]) || (&l >= &f.overlay.constructionD && &l <= &f.overlay.constructionF);
     if (!l.visible || !(figure || tool)) continue;
     if (std::hypot(l.x2 - l.x1, l.y2 - l.y1) < 16) continue;
     for (double t = 0.15; t < 0.95; t += 0.15) {
@@ -197,26 +186,28 @@ std::string CheckLines(const Form1& f, const QImage& shot, int* checked) {
 
 // The controls whose state the session changes: every check box's mark and
 // the value display ("∠ｃ =" in red) must show what the model holds.
-std::string CheckControls(const Form1& f, const QImage& shot) {
+std::string CheckControls(const Model& f, const QImage& shot) {
   std::string out;
   for (int i = 0; i < lesson::kControlCount; ++i) {
-    const lesson::Control& k = f.controls[static_cast<size_t>(i)];
+    const lesson::Ctl id = static_cast<lesson::Ctl>(i);
+    const lesson::ControlSpec& k = lesson::Spec(id);
     if (k.kind != lesson::Kind::CheckBox) continue;
     const bool checked = CountIn(shot, QRect(k.left, k.top + (k.height - 17) / 2, 15, 17), IsDark) > 8;
-    if (checked != (k.value == 1)) out += std::string(k.name) + (k.value == 1 ? " shows unchecked; " : " shows checked; ");
+    const bool held = f.ctl(id).checked;
+    if (checked != held) out += std::string(k.name) + (held ? " shows unchecked; " : " shows checked; ");
   }
-  const lesson::Control& c = f.ctl(lesson::Label3(2));
+  const lesson::ControlSpec& c = lesson::Spec(lesson::AngleName(2));
   const bool shown = CountIn(shot, QRect(c.left, c.top, c.width, c.height), IsRed) > 20;
-  if (shown != (f.angleShown == 1)) out += f.angleShown == 1 ? "the measures are hidden; " : "the measures show; ";
+  if (shown != f.measuresShown) out += f.measuresShown ? "the measures are hidden; " : "the measures show; ";
   return out;
 }
 
-QImage ModelPicture(const Form1& model) {
+QImage ModelPicture(const Model& model) {
   QImage img(OverlayMask::W, OverlayMask::H, QImage::Format_RGB32);
   const OverlayMask mask(model);
   for (int y = 0; y < OverlayMask::H; ++y)
     for (int x = 0; x < OverlayMask::W; ++x) {
-      const lesson::Rgb c = lesson::PaletteRgb(model.gamen.raster.At(x, y));
+      const lesson::Rgb c = lesson::PaletteRgb(model.raster().At(x, y));
       img.setPixel(x, y, mask.Covered(x, y) ? qRgb(255, 0, 255) : qRgb(c.r, c.g, c.b));
     }
   return img;
@@ -230,7 +221,7 @@ class Session {
     model_.Load();
   }
 
-  Form1& model() { return model_; }
+  Model& model() { return model_; }
   // Compares the screen with the model; called before an event wipes what
   // the memo pen drew, so that every stroke is looked at before it goes.
   std::function<void()> compare;
@@ -249,22 +240,22 @@ class Session {
   // change nothing.
   void Step() {
     if (faults_ && Uniform(0, 99) == 0) return WindowFault();
-    const bool figure = model_.memoMode == 0 && model_.lineMode == 0;
+    const bool figure = model_.tools.mode != Mode::Memo && model_.tools.mode != Mode::Line;
     const int r = Uniform(0, 99);
     if (figure) {
       if (r < 45) return DragVertex();
-      if (r < 53) return ClickControl(Ctl::Command3);  // memo on
-      if (r < 63) return ClickControl(Ctl::Command5);  // line tool on
-    } else if (model_.memoMode == 1) {
+      if (r < 53) return ClickControl(Ctl::MemoButton);  // memo on
+      if (r < 63) return ClickControl(Ctl::LineToolButton);  // line tool on
+    } else if (model_.tools.mode == Mode::Memo) {
       if (r < 45) return Stroke();
-      if (r < 60) return ClickControl(lesson::Option1(Uniform(0, 7)));
-      if (r < 63) return ClickControl(Ctl::Command3);  // memo off
+      if (r < 60) return ClickControl(lesson::PenOption(Uniform(0, 7)));
+      if (r < 63) return ClickControl(Ctl::MemoButton);  // memo off
     } else {
       if (r < 40) return Stroke();
-      if (r < 48) return ClickControl(lesson::Option2(Uniform(0, 3)));
-      if (r < 52) return ClickControl(lesson::Check1(Uniform(0, 4)));
-      if (r < 56) return ClickControl(Ctl::Command5);  // line tool off
-      if (r < 60) return ClickControl(Ctl::Command3);  // memo on instead
+      if (r < 48) return ClickControl(lesson::LineColourOption(Uniform(0, 3)));
+      if (r < 52) return ClickControl(lesson::SlotBox(Uniform(0, 4)));
+      if (r < 56) return ClickControl(Ctl::LineToolButton);  // line tool off
+      if (r < 60) return ClickControl(Ctl::MemoButton);  // memo on instead
       if (r < 63) return Stroke();
     }
     if (r < 70) {  // middle or right press; the right one clears the raster
@@ -272,22 +263,22 @@ class Session {
       if (button == 3 && inked_) Compare();
       return Tap(button);
     }
-    if (r < 74) return ClickControl(Ctl::Command4);      // grid
-    if (r < 78) return ClickControl(Ctl::Check2);        // "angle"
-    if (r < 84) return ClickControl(Ctl::Check3);        // "nonClear"
-    if (r < 92) return ClickControl(lesson::Check4(Uniform(0, 2)));
-    if (r < 95) return ClickControl(lesson::Check1(Uniform(0, 4)));
+    if (r < 74) return ClickControl(Ctl::GridButton);      // grid
+    if (r < 78) return ClickControl(Ctl::MeasuresBox);        // "angle"
+    if (r < 84) return ClickControl(Ctl::NonClearBox);        // "nonClear"
+    if (r < 92) return ClickControl(lesson::ConstructionBox(Uniform(0, 2)));
+    if (r < 95) return ClickControl(lesson::SlotBox(Uniform(0, 4)));
     if (r < 97) {  // "初期画面": what it wipes is compared first
       Compare();
       ++seen_.resets;
-      return ClickControl(Ctl::Command1);
+      return ClickControl(Ctl::ResetButton);
     }
     return Tap(1);                                      // a left click somewhere
   }
 
   // A click on a control, by its place in the layout.
   void ClickControl(Ctl c) {
-    const lesson::Control& k = model_.ctl(c);
+    const lesson::ControlSpec& k = lesson::Spec(c);
     Jump(QPoint(k.left + k.width / 2, k.top + k.height / 2), false);
     Send([&] { drv_.Button(1, true); }, [] {});
     Send([&] { drv_.Button(1, false); }, [&] { model_.Click(c); });
@@ -304,13 +295,11 @@ class Session {
     auto off_label = [&](const lesson::LabelObject& l) {
       return !l.visible || off(l.left, l.top, LabelWidth(l), LabelHeight(l));
     };
-    for (const auto& l : model_.Label2)
-      if (!off_label(l)) return false;
-    for (const auto& l : model_.Label8)
-      if (!off_label(l)) return false;
-    if (!off_label(model_.Label7)) return false;
-    return off(model_.Picture1.left, model_.Picture1.top, model_.Picture1.width, model_.Picture1.height) &&
-           off(model_.Picture2.left, model_.Picture2.top, model_.Picture2.width, model_.Picture2.height);
+    bool off_labels = true;
+    model_.overlay.ForEachLabel([&](lesson::OverlayId, const lesson::LabelObject& l) { off_labels = off_labels && off_label(l); });
+    if (!off_labels) return false;
+    return off(model_.overlay.pictureL.left, model_.overlay.pictureL.top, model_.overlay.pictureL.width, model_.overlay.pictureL.height) &&
+           off(model_.overlay.pictureM.left, model_.overlay.pictureM.top, model_.overlay.pictureM.width, model_.overlay.pictureM.height);
   }
 
   // Every event so far has been taken by the program: one more round trip.
@@ -337,7 +326,7 @@ class Session {
   void Jump(QPoint client, bool on_canvas) {
     Send([&] { drv_.Move(app_.client().x() + client.x(), app_.client().y() + client.y()); },
          [&] {
-           if (on_canvas) model_.MouseMove(client.x() - Lesson::kCanvasOrigin.x(), client.y() - Lesson::kCanvasOrigin.y());
+           if (on_canvas) model_.Move(client.x() - Lesson::kCanvasOrigin.x(), client.y() - Lesson::kCanvasOrigin.y());
          });
     pointer_ = client - Lesson::kCanvasOrigin;
   }
@@ -347,14 +336,14 @@ class Session {
     const QPoint c = canvas + Lesson::kCanvasOrigin;
     Send([&] { drv_.Move(app_.client().x() + c.x(), app_.client().y() + c.y()); },
          [&] {
-           const double ax = model_.ax, bx = model_.bx, cx = model_.cx;
-           const float cy = model_.cy;
-           const bool dragging = model_.dragTarget != 0 && model_.memoMode == 0 && model_.lineMode == 0;
-           const bool moved = canvas.x() != model_.lastX || canvas.y() != model_.lastY;
-           model_.MouseMove(canvas.x(), canvas.y());
+           const double ax = model_.figure.a.x, bx = model_.figure.b.x, cx = model_.figure.c.x;
+           const float cy = model_.figure.c.y;
+           const bool dragging = model_.tools.dragTarget != Vertex::None && model_.tools.mode != Mode::Memo && model_.tools.mode != Mode::Line;
+           const bool moved = canvas.x() != model_.pointer.x || canvas.y() != model_.pointer.y;
+           model_.Move(canvas.x(), canvas.y());
            if (dragging && moved) {
              ++seen_.drag_steps;
-             if (model_.ax == ax && model_.bx == bx && model_.cx == cx && model_.cy == cy) ++seen_.refused_steps;
+             if (model_.figure.a.x == ax && model_.figure.b.x == bx && model_.figure.c.x == cx && model_.figure.c.y == cy) ++seen_.refused_steps;
            }
          });
     pointer_ = canvas;
@@ -362,21 +351,21 @@ class Session {
   void Press(int button) {
     Send([&] { drv_.Button(button, true); },
          [&] {
-           if (button == 1 && model_.memoMode == 1) {
-             ++seen_.strokes[model_.penColor & 15];
-             if (model_.gamen.PenWidth() > 3 && model_.penColor != lesson::kWhite) ++seen_.thick_strokes;
+           if (button == 1 && model_.tools.mode == Mode::Memo) {
+             ++seen_.strokes[model_.tools.penColour & 15];
+             if (model_.tools.penWidth > 3 && model_.tools.penColour != lesson::kWhite) ++seen_.thick_strokes;
            }
            if (button == 3) ++seen_.right_presses;
-           model_.MouseDown(ToModel(button), pointer_.x(), pointer_.y());
+           model_.Press(ToModel(button), pointer_.x(), pointer_.y());
          });
   }
   void Release(int button) {
     Send([&] { drv_.Button(button, false); },
          [&] {
-           const bool drawing = model_.lineMode == 1 && model_.lineDrawing == 1;
-           model_.MouseUp(ToModel(button), pointer_.x(), pointer_.y());
+           const bool drawing = model_.tools.mode == Mode::Line && model_.tools.lineDrawing == 1;
+           model_.Release(ToModel(button), pointer_.x(), pointer_.y());
            if (drawing) ++seen_.segments;
-           if (drawing && model_.lineMode == 0) ++seen_.tool_full;
+           if (drawing && model_.tools.mode != Mode::Line) ++seen_.tool_full;
          });
   }
   static MouseButton ToModel(int button) {
@@ -421,11 +410,11 @@ class Session {
   // A press near A, B or C (or anywhere), a walk of small steps, a release.
   // Steps may run into the limits: the program must refuse them as the model does.
   void DragVertex() {
-    if (inked_ && model_.ctl(Ctl::Check3).value == 0) Compare();
+    if (inked_ && model_.ctl(Ctl::NonClearBox).checked == 0) Compare();
     const int v = Uniform(0, 3);
-    const QPoint around = v == 0   ? QPoint(static_cast<int>(model_.ax), 150)
-                          : v == 1 ? QPoint(static_cast<int>(model_.bx), 500)
-                          : v == 2 ? QPoint(static_cast<int>(model_.cx), static_cast<int>(model_.cy))
+    const QPoint around = v == 0   ? QPoint(static_cast<int>(model_.figure.a.x), 150)
+                          : v == 1 ? QPoint(static_cast<int>(model_.figure.b.x), 500)
+                          : v == 2 ? QPoint(static_cast<int>(model_.figure.c.x), static_cast<int>(model_.figure.c.y))
                                    : QPoint(401, 313);
     QPoint p;
     if (!PressPoint(around, v == 3 ? 380 : 45, &p)) return;
@@ -436,7 +425,7 @@ class Session {
   void Stroke() {
     QPoint p;
     if (!PressPoint(QPoint(401, 313), 390, &p)) return;
-    inked_ = inked_ || model_.memoMode == 1;
+    inked_ = inked_ || model_.tools.mode == Mode::Memo;
     Gesture(p, Uniform(0, 9) == 0 ? 3 : 1, Uniform(1, 12), 25);
   }
   void Gesture(QPoint start, int button, int moves, int step, QPoint drift = {}) {
@@ -460,7 +449,7 @@ class Session {
 
   Lesson& app_;
   Driver& drv_;
-  Form1 model_;
+  Model model_;
   std::mt19937 rng_;
   QPoint pointer_;  // canvas coordinates
   long events_ = 0;
@@ -553,14 +542,14 @@ TEST_F(SoakTest, ScriptedSessionMatchesTheModelAndKeepsItsMemory) {
   const Comparison end = last_;
 
   // The last event is answered: a click on "方眼" changes the grid on the next screenshot.
-  const int grid_before = s.model().gridOn;
-  s.ClickControl(Ctl::Command4);
-  ASSERT_EQ(s.model().gridOn, 1 - grid_before);
+  const int grid_before = s.model().tools.gridOn;
+  s.ClickControl(Ctl::GridButton);
+  ASSERT_EQ(s.model().tools.gridOn, 1 - grid_before);
   // The grid row at y = 600 across the canvas: straight segments may cross it, not hide it.
   const bool grid_changed = app_.WaitFor(
       [&](const QImage& shot) {
         const int grey = CountIn(shot, CanvasBox(0, 600, 801, 1), [](QRgb c) { return Is(c, 192, 192, 192); });
-        return s.model().gridOn == 1 ? grey >= 600 : grey < 60;
+        return s.model().tools.gridOn == 1 ? grey >= 600 : grey < 60;
       },
       nullptr, "grid-after-soak");
   EXPECT_TRUE(grid_changed) << "the click on 方眼 after " << s.events() << " events did not change the grid";

@@ -19,7 +19,7 @@ namespace {
 
 // Client-area points of the controls the cases use (centres of their boxes).
 constexpr QPoint kMemo{464 + 28, 8 + 16};      // "メモ"
-constexpr QPoint kThickBlue{640 + 28, 8 + 8};  // Option1(6), the thick blue pen
+constexpr QPoint kThickBlue{640 + 28, 8 + 8};  // PenOption(6), the thick blue pen
 constexpr QPoint kLine{232 + 28, 8 + 16};      // "直線"
 constexpr QPoint kGrid{840 + 32, 64 + 16};     // "方眼"
 constexpr QPoint kAngle{832 + 32, 368 + 12};   // "angle"

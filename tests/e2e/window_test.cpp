@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "app/settings.h"
+#include "lesson/texts.h"
 #include "harness/lesson.h"
 
 namespace e2e {

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the seed inputs of tests/fuzz/corpus/ in the byte encoding that
-form1_fuzz.cpp decodes (described in tests/fuzz/README.md).
+lesson_fuzz.cpp decodes (described in tests/fuzz/README.md).
 
     tests/fuzz/make_seeds.py [directory]   (default: tests/fuzz/corpus)
 """

@@ -1,5 +1,5 @@
 // The lesson as the replay sees it: a window after start-up that takes events
-// and shows its state in a canonical form. apply_form.cpp implements it on the
+// and shows its state in a canonical form. apply_lesson.cpp implements it on the
 // lesson's classes; nothing else of the replay knows them.
 #pragma once
 
@@ -15,7 +15,7 @@ namespace lesson::replay {
 class LessonUnderTest : public Target {
  public:
   // Everything but the pixels, one property a line, in a fixed order (see
-  // apply_form.cpp); doubles and floats as hex floats, so equal text means
+  // apply_lesson.cpp); doubles and floats as hex floats, so equal text means
   // equal bits.
   virtual std::string StateText() const = 0;
   // The raster's palette indices, row by row.

@@ -545,26 +545,28 @@ class Generator {
 
 }  // namespace
 
+std::string Quoted(std::string_view text) {
+  std::string s = "\"";
+  for (const char ch : text) {
+    const auto u = static_cast<unsigned char>(ch);
+    if (u < 0x20 || u == '"' || u == '\\' || u == 0x7f) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02x", u);
+      s += buf;
+    } else {
+      s += ch;
+    }
+  }
+  return s + "\"";
+}
+
 std::string Describe(const Event& e) {
   switch (e.kind) {
     case Event::Kind::Click: return "click " + e.text;
     case Event::Kind::Press: return std::string("press ") + ButtonName(e.button) + " " + Hex(e.x) + " " + Hex(e.y);
     case Event::Kind::Move: return "move " + Hex(e.x) + " " + Hex(e.y);
     case Event::Kind::Release: return std::string("release ") + ButtonName(e.button) + " " + Hex(e.x) + " " + Hex(e.y);
-    case Event::Kind::Answer: {
-      std::string s = "answer \"";
-      for (const char ch : e.text) {
-        const auto u = static_cast<unsigned char>(ch);
-        if (u < 0x20 || u == '"' || u == '\\' || u == 0x7f) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\x%02x", u);
-          s += buf;
-        } else {
-          s += ch;
-        }
-      }
-      return s + "\"";
-    }
+    case Event::Kind::Answer: return "answer " + Quoted(e.text);
     case Event::Kind::Printer:
       return std::string("printer ") + (e.hasPrinter ? "present" : "absent") + " " + (e.printSucceeds ? "succeeds" : "fails");
   }

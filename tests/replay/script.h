@@ -1,7 +1,7 @@
 // Event scripts of the lesson window after start-up, keyed only by what a
 // user sees and does: the layout names of the controls, pointer buttons and
 // real coordinates, and the platform's answers. Nothing here knows the
-// lesson's classes; tests/replay/apply_form.cpp is the one place that applies
+// lesson's classes; tests/replay/apply_lesson.cpp is the one place that applies
 // events to them.
 //
 // Two sources produce events: the fuzzer's byte encoding (tests/fuzz/README.md)
@@ -52,6 +52,8 @@ using Script = std::vector<Event>;
 
 // One line, exact: coordinates as hex floats, texts with their bytes escaped.
 std::string Describe(const Event& e);
+// A text in double quotes, with control bytes, '"' and '\' as \xNN.
+std::string Quoted(std::string_view text);
 
 // The controls by layout name, in the order the byte encoding numbers them.
 inline constexpr std::array<std::string_view, 41> kControlNames = {

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "output/platform.h"
+#include "lesson/platform.h"
 
-namespace lesson::tooltest {
+namespace lesson::support {
 
 class FakePlatform : public Platform {
  public:
@@ -60,4 +60,4 @@ class FakePlatform : public Platform {
   void Quit() override { calls.emplace_back("Quit"); }
 };
 
-}  // namespace lesson::tooltest
+}  // namespace lesson::support

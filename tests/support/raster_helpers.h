@@ -11,20 +11,28 @@
 #include <utility>
 #include <vector>
 
-#include "app/canvas.h"
-#include "app/raster.h"
+#include "figure/constants.h"
+#include "raster/canvas.h"
+#include "raster/raster.h"
 
-namespace lesson::rastertest {
+namespace lesson::support {
 
 using Pixels = std::vector<std::uint8_t>;
 using XY = std::pair<int, int>;
 
-inline std::size_t At(int x, int y) { return static_cast<std::size_t>(y) * Raster::kWidth + x; }
+// Pixel vectors here are of the lesson's canvas unless a width is given.
+inline std::size_t At(int x, int y, int width = fig::kCanvasWidth) { return static_cast<std::size_t>(y) * width + x; }
+inline bool Contains(int x, int y, int width = fig::kCanvasWidth, int height = fig::kCanvasHeight) {
+  return x >= 0 && y >= 0 && x < width && y < height;
+}
 
 // Border flood fill the slow way: a walk over the four direct neighbours of
 // every pixel reached, on a copy of the pixels.
-inline Pixels ReferenceFill(Pixels p, int sx, int sy, std::uint8_t border, std::uint8_t fill) {
-  if (!Raster::Contains(sx, sy) || p[At(sx, sy)] == border) return p;
+inline Pixels ReferenceFill(Pixels p, int sx, int sy, std::uint8_t border, std::uint8_t fill,
+                            int width = fig::kCanvasWidth, int height = fig::kCanvasHeight) {
+  const auto At = [width](int x, int y) { return support::At(x, y, width); };
+  const auto Contains = [width, height](int x, int y) { return support::Contains(x, y, width, height); };
+  if (!Contains(sx, sy) || p[At(sx, sy)] == border) return p;
   std::vector<std::uint8_t> seen(p.size(), 0);
   std::vector<XY> todo{{sx, sy}};
   seen[At(sx, sy)] = 1;
@@ -34,7 +42,7 @@ inline Pixels ReferenceFill(Pixels p, int sx, int sy, std::uint8_t border, std::
     p[At(x, y)] = fill;
     const XY next[4] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
     for (const auto& [nx, ny] : next) {
-      if (!Raster::Contains(nx, ny) || seen[At(nx, ny)] || p[At(nx, ny)] == border) continue;
+      if (!Contains(nx, ny) || seen[At(nx, ny)] || p[At(nx, ny)] == border) continue;
       seen[At(nx, ny)] = 1;
       todo.push_back({nx, ny});
     }
@@ -43,33 +51,41 @@ inline Pixels ReferenceFill(Pixels p, int sx, int sy, std::uint8_t border, std::
 }
 
 // Every pixel where `after` differs from `before`.
-inline std::vector<XY> Changed(const Pixels& before, const Pixels& after) {
+inline std::vector<XY> Changed(const Pixels& before, const Pixels& after, int width = fig::kCanvasWidth) {
   std::vector<XY> out;
-  for (int y = 0; y < Raster::kHeight; ++y)
-    for (int x = 0; x < Raster::kWidth; ++x)
-      if (before[At(x, y)] != after[At(x, y)]) out.push_back({x, y});
+  for (std::size_t i = 0; i < before.size(); ++i)
+    if (before[i] != after[i]) out.push_back({static_cast<int>(i % width), static_cast<int>(i / width)});
   return out;
 }
 
 // Every pixel that is not `colour` (the background of a test, usually white).
 inline std::set<XY> NotOfColour(const Raster& r, std::uint8_t colour) {
   std::set<XY> out;
-  for (int y = 0; y < Raster::kHeight; ++y)
-    for (int x = 0; x < Raster::kWidth; ++x)
+  for (int y = 0; y < r.Height(); ++y)
+    for (int x = 0; x < r.Width(); ++x)
       if (r.At(x, y) != colour) out.insert({x, y});
   return out;
 }
 
-inline std::size_t CountOfColour(const Raster& r, std::uint8_t colour) {
-  std::size_t n = 0;
-  for (const std::uint8_t p : r.Pixels()) n += p == colour;
+// Pixels of `colour` inside [x0, x1] x [y0, y1], clipped to the raster.
+inline int CountColour(const Raster& r, int x0, int y0, int x1, int y1, std::uint8_t colour) {
+  int n = 0;
+  for (int y = y0; y <= y1; ++y) {
+    for (int x = x0; x <= x1; ++x) {
+      if (r.Contains(x, y) && r.At(x, y) == colour) ++n;
+    }
+  }
   return n;
+}
+// Pixels of `colour` in the whole raster.
+inline int CountColour(const Raster& r, std::uint8_t colour) {
+  return CountColour(r, 0, 0, r.Width() - 1, r.Height() - 1, colour);
 }
 
 inline std::set<XY> OfColour(const Raster& r, std::uint8_t colour) {
   std::set<XY> out;
-  for (int y = 0; y < Raster::kHeight; ++y)
-    for (int x = 0; x < Raster::kWidth; ++x)
+  for (int y = 0; y < r.Height(); ++y)
+    for (int x = 0; x < r.Width(); ++x)
       if (r.At(x, y) == colour) out.insert({x, y});
   return out;
 }
@@ -107,13 +123,13 @@ inline double DistanceToSegment(double px, double py, double x1, double y1, doub
 inline std::vector<XY> OfColourNear(const Raster& r, std::uint8_t colour, double cx, double cy, double radius) {
   std::vector<XY> out;
   const int y0 = std::max(0, static_cast<int>(std::floor(cy - radius)));
-  const int y1 = std::min(Raster::kHeight - 1, static_cast<int>(std::ceil(cy + radius)));
+  const int y1 = std::min(r.Height() - 1, static_cast<int>(std::ceil(cy + radius)));
   const int x0 = std::max(0, static_cast<int>(std::floor(cx - radius)));
-  const int x1 = std::min(Raster::kWidth - 1, static_cast<int>(std::ceil(cx + radius)));
+  const int x1 = std::min(r.Width() - 1, static_cast<int>(std::ceil(cx + radius)));
   for (int y = y0; y <= y1; ++y)
     for (int x = x0; x <= x1; ++x)
       if (r.At(x, y) == colour && std::hypot(x - cx, y - cy) <= radius) out.push_back({x, y});
   return out;
 }
 
-}  // namespace lesson::rastertest
+}  // namespace lesson::support

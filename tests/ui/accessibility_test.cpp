@@ -44,7 +44,7 @@ class Accessibility : public ::testing::Test {
   // Window coordinates of a point of the drawing area (inside the frame at 8, 48).
   static QPoint At(int x, int y) { return QPoint(x + 10, y + 50); }
 
-  tooltest::FakePlatform platform;
+  support::FakePlatform platform;
   std::unique_ptr<MainWindow> window;
 };
 
@@ -56,18 +56,18 @@ struct Heard {
 
 // The terse and the English captions, and the canvas, which has none.
 const Heard kHeard[] = {
-    {Check4(0), "補助線 Ｙ", "直線ACを延長して直線mとの交点Dを表示"},
-    {Check4(1), "補助線 Ｋ", "直線BCを延長して直線ℓとの交点Eを表示"},
-    {Check4(2), "補助線 Ｔ", "点Cを通り直線ℓに平行な直線Fを表示"},
-    {Check1(0), "直線 1", "1本目の直線。チェックを外すとその直線を消す"},
-    {Check1(4), "直線 5", "5本目の直線。チェックを外すとその直線を消す"},
-    {Ctl::Check2, "角の大きさを表示", "∠ａ、∠ｂ、∠ｃ の大きさを度で表示する・隠す"},
-    {Ctl::Check3, "跡を残す", "点をドラッグしても前の位置の色付けやメモを消さずに残す"},
-    {Option1(3), "細字 消しゴム", "メモを細い消しゴムで消す"},
-    {Option1(7), "太字 消しゴム", "メモを太い消しゴムで消す"},
-    {Option2(3), "直線の色 黒", "次に引く直線の色を黒にする"},
-    {Ctl::Command6, "印刷", "名前を入力して、画面を横向きの用紙1枚に印刷する"},
-    {Ctl::gamen, "図",
+    {ConstructionBox(0), "補助線 Ｙ", "直線ACを延長して直線mとの交点Dを表示"},
+    {ConstructionBox(1), "補助線 Ｋ", "直線BCを延長して直線ℓとの交点Eを表示"},
+    {ConstructionBox(2), "補助線 Ｔ", "点Cを通り直線ℓに平行な直線Fを表示"},
+    {SlotBox(0), "直線 1", "1本目の直線。チェックを外すとその直線を消す"},
+    {SlotBox(4), "直線 5", "5本目の直線。チェックを外すとその直線を消す"},
+    {Ctl::MeasuresBox, "角の大きさを表示", "∠ａ、∠ｂ、∠ｃ の大きさを度で表示する・隠す"},
+    {Ctl::NonClearBox, "跡を残す", "点をドラッグしても前の位置の色付けやメモを消さずに残す"},
+    {PenOption(3), "細字 消しゴム", "メモを細い消しゴムで消す"},
+    {PenOption(7), "太字 消しゴム", "メモを太い消しゴムで消す"},
+    {LineColourOption(3), "直線の色 黒", "次に引く直線の色を黒にする"},
+    {Ctl::PrintButton, "印刷", "名前を入力して、画面を横向きの用紙1枚に印刷する"},
+    {Ctl::Canvas, "図",
      "平行な2直線ℓとm、ℓ上の点A、m上の点B、その間の点C。点をドラッグすると角が変わる。右クリックで書き込みを消す"},
 };
 
@@ -85,7 +85,7 @@ TEST_F(Accessibility, EveryControlThatTakesClicksHasItsOwnJapaneseName) {
   QSet<QString> names;
   for (int i = 0; i < kControlCount; ++i) {
     const Ctl c = static_cast<Ctl>(i);
-    const Kind kind = window->form().ctl(c).kind;
+    const Kind kind = Spec(c).kind;
     if (kind == Kind::Label) continue;
     const QString name = Name(c);
     SCOPED_TRACE(name.toStdString());
@@ -101,41 +101,41 @@ TEST_F(Accessibility, EveryControlThatTakesClicksHasItsOwnJapaneseName) {
 // The measures keep their text as their name, so the reader says the number
 // on the screen, also after a drag changed it.
 TEST_F(Accessibility, MeasuresAreHeardAsShownAfterADrag) {
-  ClickWidget(Ctl::Check2);
-  ASSERT_EQ(window->form().ctl(Ctl::Check2).value, 1);
-  EXPECT_EQ(Name(Label5(0)).trimmed(), QStringLiteral("34"));
-  EXPECT_EQ(Name(Label5(2)).trimmed(), QStringLiteral("71"));
-  EXPECT_EQ(Description(Label5(2)), QString::fromUtf8("∠ｃ の大きさ（度）。∠ａ と ∠ｂ の和"));
+  ClickWidget(Ctl::MeasuresBox);
+  ASSERT_EQ(window->lesson().ctl(Ctl::MeasuresBox).checked, 1);
+  EXPECT_EQ(Name(MeasureLabel(0)).trimmed(), QStringLiteral("34"));
+  EXPECT_EQ(Name(MeasureLabel(2)).trimmed(), QStringLiteral("71"));
+  EXPECT_EQ(Description(MeasureLabel(2)), QString::fromUtf8("∠ｃ の大きさ（度）。∠ａ と ∠ｂ の和"));
 
   // C from (300, 350) to (380, 294).
   QWindow* h = window->windowHandle();
   QTest::mousePress(h, Qt::LeftButton, {}, At(300, 350));
   for (int i = 1; i <= 8; ++i) QTest::mouseMove(h, At(300 + 10 * i, 350 - 7 * i));
   QTest::mouseRelease(h, Qt::LeftButton, {}, At(380, 294));
-  const QString c = QString::fromStdString(window->form().ctl(Label5(2)).caption).trimmed();
+  const QString c = QString::fromStdString(window->lesson().ctl(MeasureLabel(2)).caption).trimmed();
   ASSERT_NE(c, QStringLiteral("71")) << "the drag did not move C";
-  EXPECT_EQ(Name(Label5(2)).trimmed(), c);
+  EXPECT_EQ(Name(MeasureLabel(2)).trimmed(), c);
 }
 
 // The mode buttons show their state only in bold; the name says it.
 TEST_F(Accessibility, ModeButtonsSayWhetherTheirModeIsOn) {
-  EXPECT_EQ(Name(Ctl::Command3), QString::fromUtf8("メモ（切）"));
-  EXPECT_EQ(Name(Ctl::Command4), QString::fromUtf8("方眼（切）"));
-  EXPECT_EQ(Name(Ctl::Command5), QString::fromUtf8("直線（切）"));
+  EXPECT_EQ(Name(Ctl::MemoButton), QString::fromUtf8("メモ（切）"));
+  EXPECT_EQ(Name(Ctl::GridButton), QString::fromUtf8("方眼（切）"));
+  EXPECT_EQ(Name(Ctl::LineToolButton), QString::fromUtf8("直線（切）"));
 
-  ClickWidget(Ctl::Command3);
-  ClickWidget(Ctl::Command4);
-  EXPECT_EQ(Name(Ctl::Command3), QString::fromUtf8("メモ（入）"));
-  EXPECT_EQ(Name(Ctl::Command4), QString::fromUtf8("方眼（入）"));
+  ClickWidget(Ctl::MemoButton);
+  ClickWidget(Ctl::GridButton);
+  EXPECT_EQ(Name(Ctl::MemoButton), QString::fromUtf8("メモ（入）"));
+  EXPECT_EQ(Name(Ctl::GridButton), QString::fromUtf8("方眼（入）"));
 
   // The line tool ends memo mode.
-  ClickWidget(Ctl::Command5);
-  EXPECT_EQ(Name(Ctl::Command5), QString::fromUtf8("直線（入）"));
-  EXPECT_EQ(Name(Ctl::Command3), QString::fromUtf8("メモ（切）"));
+  ClickWidget(Ctl::LineToolButton);
+  EXPECT_EQ(Name(Ctl::LineToolButton), QString::fromUtf8("直線（入）"));
+  EXPECT_EQ(Name(Ctl::MemoButton), QString::fromUtf8("メモ（切）"));
 
-  ClickWidget(Ctl::Command1);  // 初期画面 switches everything off
-  EXPECT_EQ(Name(Ctl::Command4), QString::fromUtf8("方眼（切）"));
-  EXPECT_EQ(Name(Ctl::Command5), QString::fromUtf8("直線（切）"));
+  ClickWidget(Ctl::ResetButton);  // 初期画面 switches everything off
+  EXPECT_EQ(Name(Ctl::GridButton), QString::fromUtf8("方眼（切）"));
+  EXPECT_EQ(Name(Ctl::LineToolButton), QString::fromUtf8("直線（切）"));
 }
 
 }  // namespace

@@ -23,8 +23,9 @@
 #include <memory>
 #include <string>
 
-#include "app/settings.h"
+#include "lesson/texts.h"
 #include "support/fake_platform.h"
+#include "support/initial_screen.h"
 #include "ui/canvas_widget.h"
 #include "ui/fonts.h"
 #include "ui/main_window.h"
@@ -53,7 +54,7 @@ class Window : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
   }
 
-  Form1& form() { return window->form(); }
+  Lesson& form() { return window->lesson(); }
   QWindow* handle() { return window->windowHandle(); }
   QWidget* Child(const char* name) { return window->findChild<QWidget*>(QString::fromLatin1(name)); }
 
@@ -80,22 +81,22 @@ class Window : public ::testing::Test {
 
   // Everything above the raster out of the way, so the canvas shows the raster alone.
   void HideOverlays() {
-    Form1& f = form();
-    for (auto* lines : {&f.Line2, &f.Line3})
+    Lesson& f = form();
+    for (auto* lines : {&f.overlay.gridRows, &f.overlay.gridColumns})
       for (LineObject& l : *lines) l.visible = false;
-    for (LineObject& l : f.Line1) l.visible = false;
-    for (LineObject& l : f.Line4) l.visible = false;
-    for (LineObject& l : f.Line5) l.visible = false;
-    for (LineObject& l : f.Line6) l.visible = false;
-    for (LabelObject& l : f.Label2) l.visible = false;
-    for (LabelObject& l : f.Label8) l.visible = false;
-    f.Label7.visible = false;
-    f.Shape1.visible = false;
-    f.Picture1.left = f.Picture2.left = 5000;
-    window->Sync();
+    for (int i = 0; i < 4; ++i) f.overlay.FigureLine(i).visible = false;
+    for (LineObject& l : f.overlay.lineSlots) l.visible = false;
+    for (int i = 0; i < 3; ++i) f.overlay.Construction(i).visible = false;
+    for (LineObject& l : f.overlay.parallelMarks) l.visible = false;
+    for (int i = 0; i < 6; ++i) f.overlay.VertexLetter(i).visible = false;
+    for (int i = 0; i < 3; ++i) f.overlay.MarkLetter(i).visible = false;
+    f.overlay.nameLabel.visible = false;
+    f.overlay.eraserCursor.visible = false;
+    f.overlay.pictureL.left = f.overlay.pictureM.left = 5000;
+    window->Refresh();
   }
 
-  tooltest::FakePlatform platform;  // outlives the window
+  support::FakePlatform platform;  // outlives the window
   std::unique_ptr<MainWindow> window;
 };
 
@@ -106,9 +107,8 @@ TEST_F(Window, EveryControlStandsWhereTheLayoutPutsIt) {
   EXPECT_EQ(window->windowTitle().toStdString(), std::string(kWindowTitle));
   EXPECT_EQ(window->palette().color(QPalette::Window).rgb(), kWindowGreen);
 
-  const auto layout = LayoutControls();
   for (int i = 0; i < kControlCount; ++i) {
-    const Control& c = layout[i];
+    const ControlSpec& c = Inventory()[static_cast<std::size_t>(i)];
     const QRect g = window->widget(static_cast<Ctl>(i))->geometry();
     SCOPED_TRACE(std::string(c.name));
     if (!c.sizedToText) {
@@ -150,12 +150,11 @@ TEST_F(Window, SizedLabelsTakeTheirCaptionsSize) {
             << " mincho=" << QFontInfo(FontFor({Face::PMincho, 21.75, true}, true)).family().toStdString()
             << " kyokasho=" << QFontInfo(FontFor({Face::Kyokasho, 24, true, true}, true)).family().toStdString()
             << " default=" << QFontInfo(DefaultUiFont()).family().toStdString() << "\n";
-  form().SetValue(Ctl::Check2, 1);  // shows the measures, so their captions are real
-  form().Label7.caption = "名前：山田";
-  window->Sync();
-  const auto layout = LayoutControls();
+  form().SetChecked(Ctl::MeasuresBox, 1);  // shows the measures, so their captions are real
+  form().overlay.nameLabel.caption = "名前：山田";
+  window->Refresh();
   for (int i = 0; i < kControlCount; ++i) {
-    const Control& c = layout[i];
+    const ControlSpec& c = Inventory()[static_cast<std::size_t>(i)];
     if (!c.sizedToText) continue;
     QLabel* l = static_cast<QLabel*>(window->widget(static_cast<Ctl>(i)));
     std::cout << c.name << " \"" << l->text().toStdString() << "\": " << l->width() << "x" << l->height()
@@ -166,31 +165,31 @@ TEST_F(Window, SizedLabelsTakeTheirCaptionsSize) {
     std::cout << name << ": " << w->width() << "x" << w->height() << " (layout " << lw << "x" << lh << ")\n";
   };
   for (int i = 0; i < 6; ++i) {
-    const LabelObject& l = form().Label2[i];
-    report(l.caption.c_str(), Child(("Label2(" + std::to_string(i) + ")").c_str()), l.layoutWidth, l.layoutHeight);
+    const LabelObject& l = form().overlay.VertexLetter(i);
+    report(l.caption.c_str(), Child(("vertexLetter" + std::to_string(i)).c_str()), l.layoutWidth, l.layoutHeight);
   }
   for (int i = 0; i < 3; ++i) {
-    const LabelObject& l = form().Label8[i];
-    report(l.caption.c_str(), Child(("Label8(" + std::to_string(i) + ")").c_str()), l.layoutWidth, l.layoutHeight);
+    const LabelObject& l = form().overlay.MarkLetter(i);
+    report(l.caption.c_str(), Child(("markLetter" + std::to_string(i)).c_str()), l.layoutWidth, l.layoutHeight);
   }
-  report("Label7", Child("Label7"), form().Label7.layoutWidth, form().Label7.layoutHeight);
+  report("nameLabel", Child("nameLabel"), form().overlay.nameLabel.layoutWidth, form().overlay.nameLabel.layoutHeight);
 }
 
 TEST_F(Window, StartUpLeavesOnlyBlackSelectedAndEveryOptionGreyed) {
   for (int i = 0; i < 8; ++i) {
-    auto* b = static_cast<QAbstractButton*>(window->widget(Option1(i)));
+    auto* b = static_cast<QAbstractButton*>(window->widget(PenOption(i)));
     EXPECT_FALSE(b->isEnabled()) << i;
     EXPECT_FALSE(b->isChecked()) << i;
   }
   for (int i = 0; i < 4; ++i) {
-    auto* b = static_cast<QAbstractButton*>(window->widget(Option2(i)));
+    auto* b = static_cast<QAbstractButton*>(window->widget(LineColourOption(i)));
     EXPECT_FALSE(b->isEnabled()) << i;
     EXPECT_EQ(b->isChecked(), i == 3) << i;
   }
   for (int i = 0; i < 3; ++i) {
-    EXPECT_FALSE(Shown(Label3(i)));
-    EXPECT_FALSE(Shown(Label5(i)));
-    EXPECT_FALSE(Shown(Label6(i)));
+    EXPECT_FALSE(Shown(AngleName(i)));
+    EXPECT_FALSE(Shown(MeasureLabel(i)));
+    EXPECT_FALSE(Shown(DegreeLabel(i)));
   }
 }
 
@@ -202,50 +201,50 @@ TEST_F(Window, ModeButtonsShowTheirModeInBold) {
     bool memo, grid, line;
   };
   const Step steps[] = {
-      {Ctl::Command3, true, false, false},   // memo on
-      {Ctl::Command4, true, true, false},    // grid is independent
-      {Ctl::Command5, false, true, true},    // line mode ends memo mode
-      {Ctl::Command3, true, true, false},    // and memo mode ends line mode
-      {Ctl::Command3, false, true, false},   // memo off
-      {Ctl::Command1, false, false, false},  // the initial screen ends everything
+      {Ctl::MemoButton, true, false, false},   // memo on
+      {Ctl::GridButton, true, true, false},    // grid is independent
+      {Ctl::LineToolButton, false, true, true},    // line mode ends memo mode
+      {Ctl::MemoButton, true, true, false},    // and memo mode ends line mode
+      {Ctl::MemoButton, false, true, false},   // memo off
+      {Ctl::ResetButton, false, false, false},  // the initial screen ends everything
   };
   for (const Step& s : steps) {
     ClickOn(s.click);
-    SCOPED_TRACE(form().ctl(s.click).name);
-    EXPECT_EQ(Bold(Ctl::Command3), s.memo);
-    EXPECT_EQ(Bold(Ctl::Command4), s.grid);
-    EXPECT_EQ(Bold(Ctl::Command5), s.line);
-    EXPECT_FALSE(Bold(Ctl::Command1));
+    SCOPED_TRACE(std::string(Spec(s.click).name));
+    EXPECT_EQ(Bold(Ctl::MemoButton), s.memo);
+    EXPECT_EQ(Bold(Ctl::GridButton), s.grid);
+    EXPECT_EQ(Bold(Ctl::LineToolButton), s.line);
+    EXPECT_FALSE(Bold(Ctl::ResetButton));
   }
 }
 
 TEST_F(Window, OneClickOnAButtonReachesTheCoreOnce) {
-  ClickOn(Ctl::Command3);
-  EXPECT_EQ(form().memoMode, 1);  // twice would have switched it off again
-  for (int i = 0; i < 8; ++i) EXPECT_TRUE(window->widget(Option1(i))->isEnabled()) << i;
-  EXPECT_TRUE(static_cast<QAbstractButton*>(window->widget(Option1(0)))->isChecked());
-  EXPECT_FALSE(static_cast<QAbstractButton*>(window->widget(Option2(3)))->isChecked());
+  ClickOn(Ctl::MemoButton);
+  EXPECT_EQ(form().tools.mode, Mode::Memo);  // twice would have switched it off again
+  for (int i = 0; i < 8; ++i) EXPECT_TRUE(window->widget(PenOption(i))->isEnabled()) << i;
+  EXPECT_TRUE(static_cast<QAbstractButton*>(window->widget(PenOption(0)))->isChecked());
+  EXPECT_FALSE(static_cast<QAbstractButton*>(window->widget(LineColourOption(3)))->isChecked());
 }
 
 TEST_F(Window, OneClickOnTheAngleBoxShowsTheMeasures) {
-  ClickOn(Ctl::Check2);
-  EXPECT_EQ(form().ctl(Ctl::Check2).value, 1);
-  EXPECT_TRUE(static_cast<QAbstractButton*>(window->widget(Ctl::Check2))->isChecked());
-  const char* measures[] = {" 34", " 37", " 71"};
+  ClickOn(Ctl::MeasuresBox);
+  EXPECT_EQ(form().ctl(Ctl::MeasuresBox).checked, 1);
+  EXPECT_TRUE(static_cast<QAbstractButton*>(window->widget(Ctl::MeasuresBox))->isChecked());
+  const auto& measures = support::kInitialScreen.measures;
   for (int i = 0; i < 3; ++i) {
-    EXPECT_TRUE(Shown(Label3(i)));
-    EXPECT_TRUE(Shown(Label6(i)));
-    ASSERT_TRUE(Shown(Label5(i)));
-    EXPECT_EQ(static_cast<QLabel*>(window->widget(Label5(i)))->text().toStdString(), measures[i]);
+    EXPECT_TRUE(Shown(AngleName(i)));
+    EXPECT_TRUE(Shown(DegreeLabel(i)));
+    ASSERT_TRUE(Shown(MeasureLabel(i)));
+    EXPECT_EQ(static_cast<QLabel*>(window->widget(MeasureLabel(i)))->text().toStdString(), measures[static_cast<std::size_t>(i)]);
   }
-  ClickOn(Ctl::Check2);
-  EXPECT_FALSE(static_cast<QAbstractButton*>(window->widget(Ctl::Check2))->isChecked());
-  for (int i = 0; i < 3; ++i) EXPECT_FALSE(Shown(Label5(i)));
+  ClickOn(Ctl::MeasuresBox);
+  EXPECT_FALSE(static_cast<QAbstractButton*>(window->widget(Ctl::MeasuresBox))->isChecked());
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(Shown(MeasureLabel(i)));
 }
 
 TEST_F(Window, MeasuresStayAlignedOnTheRightWhenTheirDigitsChange) {
-  ClickOn(Ctl::Check2);
-  QWidget* a = window->widget(Label5(0));
+  ClickOn(Ctl::MeasuresBox);
+  QWidget* a = window->widget(MeasureLabel(0));
   const int right = a->x() + a->width();
   const int wide = a->width();
   Press(At(300, 350));
@@ -258,39 +257,39 @@ TEST_F(Window, MeasuresStayAlignedOnTheRightWhenTheirDigitsChange) {
 }
 
 TEST_F(Window, OptionButtonsShowOnlyTheModelsSelection) {
-  ClickOn(Ctl::Command3);
-  ClickOn(Option1(7));  // the thick eraser
-  EXPECT_EQ(form().penColor, 15);
-  EXPECT_EQ(form().gamen.PenWidth(), 25);
-  EXPECT_TRUE(form().Shape1.visible);
+  ClickOn(Ctl::MemoButton);
+  ClickOn(PenOption(7));  // the thick eraser
+  EXPECT_EQ(form().tools.penColour, 15);
+  EXPECT_EQ(form().tools.penWidth, 25);
+  EXPECT_TRUE(form().overlay.eraserCursor.visible);
   for (int i = 0; i < 8; ++i)
-    EXPECT_EQ(static_cast<QAbstractButton*>(window->widget(Option1(i)))->isChecked(), i == 7) << i;
+    EXPECT_EQ(static_cast<QAbstractButton*>(window->widget(PenOption(i)))->isChecked(), i == 7) << i;
   // Clicking the selected one again must not let Qt toggle it off.
-  ClickOn(Option1(7));
-  EXPECT_TRUE(static_cast<QAbstractButton*>(window->widget(Option1(7)))->isChecked());
+  ClickOn(PenOption(7));
+  EXPECT_TRUE(static_cast<QAbstractButton*>(window->widget(PenOption(7)))->isChecked());
   // The whole box takes the click, also right of the caption (the boxes
   // overlap their right neighbours, so stay left of x = 40).
-  QWidget* thickRed = window->widget(Option1(4));
+  QWidget* thickRed = window->widget(PenOption(4));
   ASSERT_LT(static_cast<QAbstractButton*>(thickRed)->sizeHint().width(), 37);
   QTest::mouseClick(handle(), Qt::LeftButton, {}, thickRed->mapTo(window.get(), QPoint(37, 8)));
-  EXPECT_EQ(form().gamen.PenWidth(), 6);
+  EXPECT_EQ(form().tools.penWidth, 6);
   EXPECT_TRUE(static_cast<QAbstractButton*>(thickRed)->isChecked());
   // A greyed colour button of the line tool takes no click.
-  ClickOn(Option2(0));
-  EXPECT_FALSE(static_cast<QAbstractButton*>(window->widget(Option2(0)))->isChecked());
-  EXPECT_TRUE(form().ctl(Option1(4)).selected);
+  ClickOn(LineColourOption(0));
+  EXPECT_FALSE(static_cast<QAbstractButton*>(window->widget(LineColourOption(0)))->isChecked());
+  EXPECT_TRUE(form().ctl(PenOption(4)).selected);
 }
 
 TEST_F(Window, UncheckingASlotBoxParksItsSegment) {
-  ClickOn(Ctl::Command5);
+  ClickOn(Ctl::LineToolButton);
   Press(At(100, 60));
   Move(At(200, 80));
   Release(At(200, 80));
-  ASSERT_TRUE(static_cast<QAbstractButton*>(window->widget(Check1(0)))->isChecked());
-  EXPECT_EQ(form().Line4[0].x2, 200);
-  ClickOn(Check1(0));
-  EXPECT_FALSE(static_cast<QAbstractButton*>(window->widget(Check1(0)))->isChecked());
-  EXPECT_EQ(form().Line4[0].x1, 1000);
+  ASSERT_TRUE(static_cast<QAbstractButton*>(window->widget(SlotBox(0)))->isChecked());
+  EXPECT_EQ(form().overlay.lineSlots[0].x2, 200);
+  ClickOn(SlotBox(0));
+  EXPECT_FALSE(static_cast<QAbstractButton*>(window->widget(SlotBox(0)))->isChecked());
+  EXPECT_EQ(form().overlay.lineSlots[0].x1, 1000);
 }
 
 // --- Pointer input on the canvas -------------------------------------------
@@ -303,73 +302,73 @@ TEST_F(Window, LettersAndPicturesSwallowPressesOverThem) {
     bool reachesCanvas;
   };
   const Case cases[] = {
-      {"Label2(2)", {}, false, false},          // the letter Ｃ, within C's hit area
+      {"vertexLetter2", {}, false, false},          // the letter Ｃ, within C's hit area
       {nullptr, At(290, 350), false, true},     // beside it, the press picks C
-      {"Picture1", {}, true, false},            // the picture ℓ starts no segment
+      {"pictureL", {}, true, false},            // the picture ℓ starts no segment
       {nullptr, At(700, 100), true, true},      // the canvas does
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.over ? c.over : "canvas");
-    ClickOn(Ctl::Command1);
-    if (c.lineMode) ClickOn(Ctl::Command5);
+    ClickOn(Ctl::ResetButton);
+    if (c.lineMode) ClickOn(Ctl::LineToolButton);
     const QPoint p = c.over ? CentreOf(Child(c.over)) : c.freeSpot;
     Press(p);
     // The press alone picks C or starts a segment when the canvas sees it.
-    EXPECT_EQ(form().dragTarget != 0 || form().lineDrawing != 0, c.reachesCanvas);
+    EXPECT_EQ(form().tools.dragTarget != Vertex::None || form().tools.lineDrawing != 0, c.reachesCanvas);
     Move(p + QPoint(20, 0));
     Release(p + QPoint(20, 0));
-    EXPECT_EQ(form().dragTarget, 0);
+    EXPECT_EQ(form().tools.dragTarget, Vertex::None);
     if (c.lineMode) {
-      EXPECT_EQ(form().ctl(Check1(0)).value, c.reachesCanvas ? 1 : 0);
+      EXPECT_EQ(form().ctl(SlotBox(0)).checked, c.reachesCanvas ? 1 : 0);
     } else {
-      EXPECT_EQ(form().cx, c.reachesCanvas ? 320 : 300);
+      EXPECT_EQ(form().figure.c.x, c.reachesCanvas ? 320 : 300);
     }
   }
 }
 
 TEST_F(Window, MovesWithoutAButtonOverALetterDoNotReachTheCanvas) {
   Move(At(100, 400));
-  ASSERT_EQ(form().lastX, 100);
-  Move(CentreOf(Child("Label2(0)")));
-  EXPECT_EQ(form().lastX, 100);
-  EXPECT_EQ(form().Shape1.left, 100 - form().Shape1.width / 2);
+  ASSERT_EQ(form().pointer.x, 100);
+  Move(CentreOf(Child("vertexLetter0")));
+  EXPECT_EQ(form().pointer.x, 100);
+  EXPECT_EQ(form().overlay.eraserCursor.left, 100 - form().overlay.eraserCursor.width / 2);
 }
 
 TEST_F(Window, ADragKeepsThePointerAcrossLettersAndOutsideTheWindow) {
   // Dragging C left puts the pointer over the letter Ｃ (50 px left of C).
   Press(At(300, 350));
   Move(At(262, 350));
-  EXPECT_EQ(form().cx, 262);
+  EXPECT_EQ(form().figure.c.x, 262);
   Release(At(262, 350));
-  EXPECT_EQ(form().dragTarget, 0);
+  EXPECT_EQ(form().tools.dragTarget, Vertex::None);
 
   // A memo stroke that leaves the window: moves and the release still come.
-  ClickOn(Ctl::Command3);
+  ClickOn(Ctl::MemoButton);
   Press(At(700, 300));
   Move(At(760, 300));
   Move(At(1000, 300));  // beyond the window's right edge
-  EXPECT_EQ(form().lastX, 1000);
-  EXPECT_EQ(form().ctl(Ctl::Check1_0).value, 0);
+  EXPECT_EQ(form().pointer.x, 1000);
+  EXPECT_EQ(form().ctl(Ctl::Slot1).checked, 0);
   Move(At(760, -80));  // above the window: negative drawing-area y
-  EXPECT_EQ(form().lastY, -80);
+  EXPECT_EQ(form().pointer.y, -80);
   Release(At(760, -80));
-  EXPECT_EQ(form().penDown, 0);
-  EXPECT_EQ(form().gamen.raster.At(790, 300), 12);  // the stroke runs to the area's edge
+  EXPECT_EQ(form().tools.penDown, 0);
+  EXPECT_EQ(form().raster().At(790, 300), 12);  // the stroke runs to the area's edge
 }
 
 TEST_F(Window, ARightReleaseDuringALeftDragFinishesTheSegment) {
-  ClickOn(Ctl::Command5);
+  ClickOn(Ctl::LineToolButton);
   Press(At(100, 100));
   Move(At(150, 120));
   Press(At(150, 120), Qt::RightButton);
   Release(At(160, 130), Qt::RightButton);
-  EXPECT_EQ(form().ctl(Check1(0)).value, 1);
-  EXPECT_EQ(form().Line4[0].x2, 160);
-  EXPECT_EQ(form().Line4[0].y2, 130);
-  EXPECT_EQ(form().lineSlot, 2);
+  EXPECT_EQ(form().ctl(SlotBox(0)).checked, 1);
+  EXPECT_EQ(form().overlay.lineSlots[0].x2, 160);
+  EXPECT_EQ(form().overlay.lineSlots[0].y2, 130);
+  EXPECT_EQ(form().tools.lineSlot, 2);
   Release(At(170, 140));  // the later left release is ignored
-  EXPECT_EQ(form().ctl(Check1(1)).value, 0);
-  EXPECT_EQ(form().Line4[0].x2, 160);
+  EXPECT_EQ(form().ctl(SlotBox(1)).checked, 0);
+  EXPECT_EQ(form().overlay.lineSlots[0].x2, 160);
 }
 
 TEST_F(Window, MiddleAndOtherButtonsReachTheCoreAsSuch) {
@@ -377,15 +376,15 @@ TEST_F(Window, MiddleAndOtherButtonsReachTheCoreAsSuch) {
   Press(At(300, 350), Qt::MiddleButton);
   Move(At(320, 350));
   Release(At(320, 350), Qt::MiddleButton);
-  EXPECT_EQ(form().cx, 300);
-  ClickOn(Ctl::Command3);
+  EXPECT_EQ(form().figure.c.x, 300);
+  ClickOn(Ctl::MemoButton);
   Press(At(400, 300));
   Move(At(450, 300));
   Release(At(450, 300));
-  ASSERT_EQ(form().gamen.raster.At(420, 300), 12);
+  ASSERT_EQ(form().raster().At(420, 300), 12);
   Press(At(420, 300), Qt::RightButton);
   Release(At(420, 300), Qt::RightButton);
-  EXPECT_EQ(form().gamen.raster.At(420, 300), 15);
+  EXPECT_EQ(form().raster().At(420, 300), 15);
 }
 
 // --- What the canvas shows --------------------------------------------------
@@ -395,15 +394,15 @@ TEST_F(Window, TheCanvasShowsTheRasterOfTheModel) {
   ASSERT_EQ(img.size(), QSize(806, 630));
   EXPECT_EQ(img.pixel(590 + 2, 153 + 2), kBlue);  // inside the mark of a
   EXPECT_EQ(img.pixel(310 + 2, 350 + 2), kRed);   // inside the mark of c
-  EXPECT_EQ(form().gamen.raster.At(472, 499), 9);  // b's seed lies under the line m
+  EXPECT_EQ(form().raster().At(472, 499), 9);  // b's seed lies under the line m
 
   HideOverlays();
   const QImage bare = CanvasImage();
   EXPECT_EQ(bare.pixel(472 + 2, 499 + 2), kBlue);
   int differing = 0;
-  for (int y = 0; y < Raster::kHeight; ++y)
-    for (int x = 0; x < Raster::kWidth; ++x)
-      if (bare.pixel(x + 2, y + 2) != PaletteQRgb(form().gamen.raster.At(x, y))) ++differing;
+  for (int y = 0; y < fig::kCanvasHeight; ++y)
+    for (int x = 0; x < fig::kCanvasWidth; ++x)
+      if (bare.pixel(x + 2, y + 2) != PaletteQRgb(form().raster().At(x, y))) ++differing;
   EXPECT_EQ(differing, 0);
 }
 
@@ -415,7 +414,7 @@ TEST_F(Window, LinesCoverTheirRowsAtTheListedPlace) {
     EXPECT_EQ(img.pixel(100 + 2, y + 2) == kBlack, covered) << "row " << y;
   }
   // The grid's last column x = 800 is inside the area.
-  ClickOn(Ctl::Command4);
+  ClickOn(Ctl::GridButton);
   const QImage grid = CanvasImage();
   EXPECT_EQ(grid.pixel(800 + 2, 40 + 2), qRgb(192, 192, 192));
   EXPECT_EQ(grid.pixel(801 + 2, 40 + 2), kWhite);
@@ -430,13 +429,13 @@ TEST_F(Window, RepaintsFollowEveryChangeOnScreen) {
   Press(At(300, 350));
   Move(At(700, 350));
   Release(At(700, 350));
-  ASSERT_EQ(form().cx, 700);
+  ASSERT_EQ(form().figure.c.x, 700);
   const QImage after = OnScreen();
   EXPECT_EQ(after.pixel(oldMid), kWhite);
   EXPECT_EQ(after.pixel(At(650, 250)), kBlack);  // middle of the new AC
   // A rubber band swung away leaves nothing behind; nothing else changes here,
   // so only the repaint of its old place can clear it.
-  ClickOn(Ctl::Command5);
+  ClickOn(Ctl::LineToolButton);
   Press(At(100, 60));
   Move(At(700, 80));
   EXPECT_EQ(OnScreen().pixel(At(400, 70)), kBlack);
@@ -444,13 +443,13 @@ TEST_F(Window, RepaintsFollowEveryChangeOnScreen) {
   EXPECT_EQ(OnScreen().pixel(At(400, 70)), kWhite);
   Release(At(100, 120));
   // A memo stroke shows as soon as it is drawn.
-  ClickOn(Ctl::Command3);
+  ClickOn(Ctl::MemoButton);
   Press(At(100, 600));
   Move(At(200, 600));
   EXPECT_EQ(OnScreen().pixel(At(150, 600)), kRed);
   Release(At(200, 600));
   // The eraser circle follows the pointer and leaves no trace.
-  ClickOn(Option1(7));
+  ClickOn(PenOption(7));
   Move(At(300, 580));
   EXPECT_EQ(OnScreen().pixel(At(300, 580 - 12)), qRgb(192, 192, 192));
   Move(At(500, 580));
@@ -461,8 +460,8 @@ TEST_F(Window, RepaintsFollowEveryChangeOnScreen) {
 
 TEST_F(Window, TheNameIsShownAsTypedNeverAsMarkup) {
   platform.answer = "<b>x</b>";
-  ClickOn(Ctl::Command6);
-  auto* label = qobject_cast<QLabel*>(Child("Label7"));
+  ClickOn(Ctl::PrintButton);
+  auto* label = qobject_cast<QLabel*>(Child("nameLabel"));
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->text().toStdString(), "名前：<b>x</b>");
   EXPECT_EQ(label->textFormat(), Qt::PlainText);
@@ -477,8 +476,8 @@ TEST_F(Window, AVeryLongNameMovesNoControlAndStaysInTheCanvas) {
   std::string name;
   for (int i = 0; i < 10000; ++i) name += "あ";
   platform.answer = name;
-  ClickOn(Ctl::Command6);
-  ASSERT_EQ(form().Label7.caption.size(), name.size() + std::string(kNamePrefix).size());
+  ClickOn(Ctl::PrintButton);
+  ASSERT_EQ(form().overlay.nameLabel.caption.size(), name.size() + std::string(kNamePrefix).size());
   for (int i = 0; i < kControlCount; ++i) EXPECT_EQ(window->widget(static_cast<Ctl>(i))->geometry(), before[i]) << i;
   const QImage screen = OnScreen();
   EXPECT_EQ(screen.pixel(820, 62), kWindowGreen);  // right of the canvas, at the label's rows
@@ -488,7 +487,7 @@ TEST_F(Window, AVeryLongNameMovesNoControlAndStaysInTheCanvas) {
 
 TEST_F(Window, ThePageShowsTheWindowScaledToFitCentredAndUnblurred) {
   platform.answer = "山田";
-  ClickOn(Ctl::Command6);  // the name label and the background picture are set
+  ClickOn(Ctl::PrintButton);  // the name label and the background picture are set
   ASSERT_EQ(platform.calls.back(), "PrintWindow");
   QImage page(1754, 1240, QImage::Format_RGB32);  // A4 landscape at 150 dpi
   page.fill(Qt::white);
@@ -550,10 +549,11 @@ TEST_F(Window, TheNameDialogAsksWithTheGivenTextsAndReturnsUtf8) {
       if (accept) d->accept(); else d->reject();
     });
   };
+  // The answer as the lesson receives it ("unanswered" until the continuation runs).
   const auto ask = [&] {
-    std::string typed = "(no answer)";
-    qt.AskName(kPrintPrompt, kPrintDialogTitle, [&](std::string name) { typed = std::move(name); });
-    return typed;
+    std::string got = "unanswered";
+    qt.AskName(kPrintPrompt, kPrintDialogTitle, [&](std::string name) { got = std::move(name); });
+    return got;
   };
   answer(true, QStringLiteral(" 山田 <i>"));
   EXPECT_EQ(ask(), " 山田 <i>");
@@ -587,7 +587,7 @@ TEST_F(Window, MessagesAreModalAndPlain) {
 TEST_F(Window, HighDpiKeepsTheLayoutAndScalesTheRasterPixelByPixel) {
   if (window->devicePixelRatio() != 2) GTEST_SKIP() << "needs QT_SCALE_FACTOR=2";
   EXPECT_EQ(window->size(), QSize(917, 687));
-  EXPECT_EQ(window->widget(Ctl::Command2)->geometry(), QRect(824, 640, 81, 33));
+  EXPECT_EQ(window->widget(Ctl::ExitButton)->geometry(), QRect(824, 640, 81, 33));
 
   // ℓ: 4 logical rows, 8 device rows, 148 to 151.
   const QImage img = CanvasImage();
@@ -600,9 +600,9 @@ TEST_F(Window, HighDpiKeepsTheLayoutAndScalesTheRasterPixelByPixel) {
   HideOverlays();
   const QImage bare = CanvasImage();
   int differing = 0;
-  for (int y = 0; y < 2 * Raster::kHeight; ++y)
-    for (int x = 0; x < 2 * Raster::kWidth; ++x)
-      if (bare.pixel(x + 4, y + 4) != PaletteQRgb(form().gamen.raster.At(x / 2, y / 2))) ++differing;
+  for (int y = 0; y < 2 * fig::kCanvasHeight; ++y)
+    for (int x = 0; x < 2 * fig::kCanvasWidth; ++x)
+      if (bare.pixel(x + 4, y + 4) != PaletteQRgb(form().raster().At(x / 2, y / 2))) ++differing;
   EXPECT_EQ(differing, 0);  // no blur: every device pixel is its raster pixel's colour
 }
 

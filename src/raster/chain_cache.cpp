@@ -1,0 +1,51 @@
+#include "raster/chain_cache.h"
+
+namespace lesson {
+
+const ChainCache::Chain* ChainCache::Find(const Key& key) {
+  for (Chain& c : chains_) {
+    // Element by element: this runs a dozen times per mark, and a library
+    // compare costs more than the four longs.
+    if (c.used && c.key[0] == key[0] && c.key[1] == key[1] && c.key[2] == key[2] && c.key[3] == key[3]) {
+      c.lastUse = ++clock_;
+      return &c;
+    }
+  }
+  return nullptr;
+}
+
+ChainCache::Chain& ChainCache::Start(const Key& key) {
+  Chain* stalest = &chains_[0];
+  for (Chain& c : chains_) {
+    if (c.lastUse < stalest->lastUse) stalest = &c;  // unused slots have 0
+  }
+  Chain& c = *stalest;
+  c.lastUse = ++clock_;
+  c.used = true;
+  c.key = key;
+  c.offsets.clear();
+  c.rows.clear();
+  c.tiles.clear();
+  c.bounds = {};
+  return c;
+}
+
+void ChainCache::Seal(Chain& chain) {
+  for (const auto& [y, pieces] : chain.rows) {
+    const int tileRow = y / Raster::kTile;
+    if (!chain.tiles.empty() && chain.tiles.back().first == tileRow) {
+      chain.tiles.back().second |= pieces;
+    } else {
+      chain.tiles.emplace_back(tileRow, pieces);
+    }
+  }
+}
+
+void ChainCache::Paint(const Chain& chain, Raster& raster, std::uint8_t colour) {
+  std::uint8_t* pixels = raster.RowForWriting(0);
+  for (const std::uint32_t o : chain.offsets) pixels[o] = colour;
+  for (const auto& [y, pieces] : chain.rows) raster.MarkRowWritten(y, pieces);
+  for (const auto& [tileRow, pieces] : chain.tiles) raster.MarkTilesWritten(tileRow, pieces);
+}
+
+}  // namespace lesson
