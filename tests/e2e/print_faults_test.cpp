@@ -110,16 +110,17 @@ TEST_P(PrintFaultTest, TheCauseIsToldOnceAndTheWindowNeverStops) {
     case Queue::Hanging: cups_->AddHangingQueue("testq"); break;
   }
   // A teacher's account, not root: the print server lets root past any list of users.
-  Env env{{"LESSON_PRINT_ANSWER_SECONDS=" + std::to_string(kAnswerSeconds),
-           "LESSON_PRINT_FOLLOW_SECONDS=" + std::to_string(kFollowSeconds), "CUPS_USER=teacher"}};
+  LessonStart start;
+  start.env = {"LESSON_PRINT_ANSWER_SECONDS=" + std::to_string(kAnswerSeconds),
+               "LESSON_PRINT_FOLLOW_SECONDS=" + std::to_string(kFollowSeconds), "CUPS_USER=teacher"};
   if (c.tmpdir_unwritable) {
     // A file where the folder should be: nothing can be made inside it, not even by root.
     const std::string blocked = dir_->path() + "/not-a-folder";
     WriteFile(blocked, "");
-    env.vars.push_back("TMPDIR=" + blocked);
+    start.env.push_back("TMPDIR=" + blocked);
   }
   x_ = std::make_unique<XServer>(dir_->path());
-  app_ = std::make_unique<Lesson>(*x_, dir_->path(), cups_->socket(), env);
+  app_ = std::make_unique<Lesson>(*x_, dir_->path(), cups_->socket(), start);
   pinger_ = std::make_unique<Pinger>(x_->display_name(), app_->window());
   if (c.fault != nullptr && c.when == When::BeforePrint) c.fault(*cups_);
 
@@ -147,15 +148,16 @@ TEST_P(PrintFaultTest, TheCauseIsToldOnceAndTheWindowNeverStops) {
     ASSERT_NE(message, nullptr) << "no message came; jobs printed: " << cups_->CapturedJobs().size() << "; scheduler log:\n"
                                 << cups_->ErrorLog();
     seconds_to_message = std::chrono::duration<double>(Clock::now() - confirmed).count();
-    // The text is selectable: Tab to it, select it all and copy it.
+    // The text is selectable: Tab to it, select it all and copy it. Nothing
+    // else in the test puts anything on the clipboard.
     std::string copied;
     x_->Focus(message->id);
     for (int tabs = 1; tabs <= 3 && copied.empty(); ++tabs) {
-      x_->ClearClipboard();
       x_->Key("Tab");
-      x_->KeyWithControl("a");
-      x_->KeyWithControl("c");
-      WaitUntil([&] { return !(copied = x_->ClipboardText()).empty(); }, seconds(2));
+      x_->ControlKey("a");
+      x_->ControlKey("c");
+      WaitUntil([&] { return !(copied = x_->ConvertSelection("CLIPBOARD", "UTF8_STRING").toStdString()).empty(); },
+                seconds(2));
     }
     EXPECT_EQ(copied, c.message);
     EXPECT_EQ(app_->OtherWindows().size(), 1u) << "more than the one message is open";
