@@ -2,6 +2,7 @@
 #include "ui/canvas_widget.h"
 
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
@@ -253,7 +254,12 @@ void DrawingArea::paintEvent(QPaintEvent* e) {
   const QRect exposed = e->rect().intersected(rect());
   p.setRenderHint(QPainter::SmoothPixmapTransform, false);
   // Nearest neighbour when scaled (pixel ratio 2, the printed page): no blur.
-  for (const QRect& r : e->region()) DrawRaster(p, r.intersected(rect()));
+  if (p.paintEngine() != nullptr && p.paintEngine()->type() == QPaintEngine::Pdf) {
+    // On paper one whole image, so no seams between bands show when it is enlarged.
+    p.drawImage(QPoint(0, 0), rgb_);
+  } else {
+    for (const QRect& r : e->region()) DrawRaster(p, r.intersected(rect()));
+  }
 
   // Aliased, like the raster's own segments: a line covers whole pixels, and
   // the pixels beside it keep the raster's colours (the marks' seeds stay visible).

@@ -75,7 +75,12 @@ Lesson::Lesson(XServer& x, const std::string& work_dir, const std::string& cups_
            // No session bus: nothing may start one on the machine's behalf.
            "DBUS_SESSION_BUS_ADDRESS=unix:path=" + work_dir + "/no-bus", "NO_AT_BRIDGE=1",
            "QT_ACCESSIBILITY=0", "LANG=C.UTF-8", "LC_ALL=C.UTF-8"}};
-  for (const std::string& e : start.env) env.vars.push_back(e);
+  // A variable of the test's replaces the usual one of the same name.
+  for (const std::string& e : start.env) {
+    const std::string name = e.substr(0, e.find('='));
+    std::erase_if(env.vars, [&](const std::string& v) { return v.substr(0, v.find('=')) == name; });
+    env.vars.push_back(e);
+  }
   log_path_ = work_dir + "/app.log";
   std::vector<std::string> argv{LESSON_APP_PATH};
   argv.insert(argv.end(), start.args.begin(), start.args.end());
