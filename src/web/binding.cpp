@@ -138,9 +138,10 @@ class WebPlatform : public Platform {
   }
   // The browser's own print dialog chooses the printer; there is nothing to ask first.
   void CheckPrinter(std::function<void(PrinterCheck)> checked) override { checked(PrinterCheck::Ready); }
-  void PrintWindow(std::function<void(PrintOutcome)> done) override {
+  void PrintWindow(std::function<void(PrintOutcome)> done, std::function<void(JobEnd)> finished) override {
     requests.print = true;
     printed_ = std::move(done);
+    finished_ = std::move(finished);
   }
   void ShowMessage(std::string_view text) override { requests.messages.emplace_back(text); }
   void Quit() override { requests.quit = true; }
@@ -149,9 +150,12 @@ class WebPlatform : public Platform {
   void Answer(std::string name) {
     if (auto f = std::exchange(answered_, nullptr)) f(std::move(name));
   }
-  // The browser reports no outcome: a print handed to its dialog counts as printed.
+  // The browser reports no outcome: its own print dialog and the system
+  // tell the user of any fault, so a page handed to it counts as accepted
+  // and, for the lesson, as done.
   void Printed() {
-    if (auto f = std::exchange(printed_, nullptr)) f(PrintOutcome::Printed);
+    if (auto f = std::exchange(printed_, nullptr)) f(PrintOutcome::Accepted);
+    if (auto f = std::exchange(finished_, nullptr)) f(JobEnd::Completed);
   }
 
   Requests requests;
@@ -159,6 +163,7 @@ class WebPlatform : public Platform {
  private:
   std::function<void(std::string)> answered_;
   std::function<void(PrintOutcome)> printed_;
+  std::function<void(JobEnd)> finished_;
 };
 
 // --- What the page shows ---------------------------------------------------

@@ -2,7 +2,7 @@
 """The guide's picture of the page: heikousen.html in headless Chromium at
 a tablet's screen size, after dragging C with "angle" on and a memo stroke.
 
-Usage: tests/web/screenshot.py [PNG] (default docs/screenshots/07-browser.png)
+Usage: tests/web/screenshot.py [PNG] (default docs/screenshots/09-browser.png)
 """
 import os
 import sys
@@ -15,7 +15,7 @@ WIDTH, HEIGHT = 1180, 820  # a 10-inch tablet held landscape, in CSS pixels
 
 
 def main():
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "docs/screenshots/07-browser.png")
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "docs/screenshots/09-browser.png")
     driver = harness.start_browser(WIDTH, HEIGHT)
     try:
         harness.open_page(driver)
