@@ -71,7 +71,14 @@ class DrawingArea : public QWidget {
   // a handful of rectangles.
   void Show(const Changes& changes);
 
+  // Ends a drag, stroke or rubber band that is under way as if the buttons
+  // held on the canvas were released where the pointer last was; the real
+  // releases that may still come are then ignored. Called when something
+  // takes the pointer or the keyboard away in the middle of a gesture.
+  void EndGesture();
+
  protected:
+  bool event(QEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
@@ -95,6 +102,8 @@ class DrawingArea : public QWidget {
 
   Lesson& lesson_;
   std::function<void(bool move)> afterEvent_;
+  // The buttons pressed on the canvas whose release the lesson has not had yet.
+  Qt::MouseButtons held_;
   RasterView raster_;
   Damage damage_;  // what the frame being made repaints
   // The lines and the eraser cursor as last shown, in painting order: what
