@@ -42,9 +42,18 @@ void ChainCache::Seal(Chain& chain) {
 }
 
 void ChainCache::Paint(const Chain& chain, Raster& raster, std::uint8_t colour) {
-  std::uint8_t* pixels = raster.RowForWriting(0);
-  for (const std::uint32_t o : chain.offsets) pixels[o] = colour;
-  for (const auto& [y, pieces] : chain.rows) raster.MarkRowWritten(y, pieces);
+  std::uint8_t* const pixels = raster.RowForWriting(0);
+  // Four pixels a step: the loop's own counting costs more than the stores.
+  const std::uint32_t* o = chain.offsets.data();
+  const std::uint32_t* const end = o + chain.offsets.size();
+  for (; end - o >= 4; o += 4) {
+    pixels[o[0]] = colour;
+    pixels[o[1]] = colour;
+    pixels[o[2]] = colour;
+    pixels[o[3]] = colour;
+  }
+  for (; o != end; ++o) pixels[*o] = colour;
+  raster.MarkRowsWritten(chain.rows.data(), chain.rows.size());
   for (const auto& [tileRow, pieces] : chain.tiles) raster.MarkTilesWritten(tileRow, pieces);
 }
 

@@ -21,9 +21,10 @@ void MarkVisited(std::uint64_t* row, int l, int r, bool set) {
 
 // Bit i set when pixel 8 g + i of the row exists and is not `border`: eight
 // pixels at a time, as the fill's scans go along whole rows of a sector.
-unsigned NotBorder8(const std::uint8_t* row, int width, int g, std::uint8_t border) {
+// `fullGroups` is width / 8, the groups with all eight pixels in the row.
+unsigned NotBorder8(const std::uint8_t* row, int width, int fullGroups, int g, std::uint8_t border) {
   const int x0 = 8 * g;
-  if (x0 + 8 > width) {
+  if (g >= fullGroups) {
     unsigned mask = 0;
     for (int x = x0; x < width; ++x) mask |= static_cast<unsigned>(row[x] != border) << (x - x0);
     return mask;
@@ -46,10 +47,16 @@ PixelRect Canvas::FloodFill(int seedX, int seedY, std::uint8_t border, std::uint
   const int visitedWords = (width + 63) / 64;  // per row
 
   if (visited_.empty()) visited_.assign(static_cast<std::size_t>(visitedWords) * height, 0);
-  auto visitedRow = [&](int y) { return visited_.data() + static_cast<std::size_t>(y) * visitedWords; };
+  // The rows through locals: the seeds pushed below could alias the
+  // raster's and the visited bits' members for all the compiler knows.
+  std::uint64_t* const visited = visited_.data();
+  const std::uint8_t* const firstRow = raster.Row(0);
+  auto visitedRow = [=](int y) { return visited + static_cast<std::size_t>(y) * visitedWords; };
+  auto pixelRow = [=](int y) { return firstRow + static_cast<std::size_t>(y) * width; };
+  const int fullGroups = width / 8;
   // Pixels 8 g .. 8 g + 7 of a row that the region may still take in.
   auto open = [&](const std::uint8_t* pixels, const std::uint64_t* seen, int g) {
-    return NotBorder8(pixels, width, g, b) & ~static_cast<unsigned>(seen[g / 8] >> (8 * (g % 8))) & 0xFFu;
+    return NotBorder8(pixels, width, fullGroups, g, b) & ~static_cast<unsigned>(seen[g / 8] >> (8 * (g % 8))) & 0xFFu;
   };
   const int lastGroup = (width - 1) / 8;
   auto groupBits = [](int a, int z) { return static_cast<unsigned>(BitRange(a, z)); };  // bits a..z of a group
@@ -64,7 +71,7 @@ PixelRect Canvas::FloodFill(int seedX, int seedY, std::uint8_t border, std::uint
     pending_.pop_back();
     const int x = s.x;
     const int y = s.y;
-    const std::uint8_t* pixels = raster.Row(y);
+    const std::uint8_t* pixels = pixelRow(y);
     std::uint64_t* seen = visitedRow(y);
     const int g = x / 8, bit = x % 8;
     const unsigned here = open(pixels, seen, g);
@@ -96,7 +103,7 @@ PixelRect Canvas::FloodFill(int seedX, int seedY, std::uint8_t border, std::uint
     // the span came from, only the columns beyond that span can be open.
     auto scan = [&](int ny, int from, int to) {
       if (from > to) return;
-      const std::uint8_t* nPixels = raster.Row(ny);
+      const std::uint8_t* nPixels = pixelRow(ny);
       const std::uint64_t* nSeen = visitedRow(ny);
       unsigned carry = 0;
       for (int v = from / 8; v <= to / 8; ++v) {
@@ -121,7 +128,7 @@ PixelRect Canvas::FloodFill(int seedX, int seedY, std::uint8_t border, std::uint
   }
   int left = width, right = -1, top = height, bottom = -1;
   for (const Span& s : spans_) {
-    raster.FillSpan(s.y, s.x0, s.x1, fill);
+    raster.FillSpanInside(s.y, s.x0, s.x1, fill);
     MarkVisited(visitedRow(s.y), s.x0, s.x1, false);
     left = std::min(left, s.x0);
     right = std::max(right, s.x1);
