@@ -31,14 +31,20 @@ ChainCache::Chain& ChainCache::Start(const Key& key) {
 }
 
 void ChainCache::Seal(Chain& chain) {
+  // The tile row being gathered is kept in locals and stored when the next
+  // one starts. Rows are inside the area (y >= 0).
+  int tileRow = -1;
+  std::uint64_t tilePieces = 0;
   for (const auto& [y, pieces] : chain.rows) {
-    const int tileRow = y / Raster::kTile;
-    if (!chain.tiles.empty() && chain.tiles.back().first == tileRow) {
-      chain.tiles.back().second |= pieces;
-    } else {
-      chain.tiles.emplace_back(tileRow, pieces);
+    const int t = static_cast<int>(static_cast<unsigned>(y) / Raster::kTile);
+    if (t != tileRow) {
+      if (tileRow >= 0) chain.tiles.emplace_back(tileRow, tilePieces);
+      tileRow = t;
+      tilePieces = 0;
     }
+    tilePieces |= pieces;
   }
+  if (tileRow >= 0) chain.tiles.emplace_back(tileRow, tilePieces);
 }
 
 void ChainCache::Paint(const Chain& chain, Raster& raster, std::uint8_t colour) {

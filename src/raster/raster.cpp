@@ -97,8 +97,10 @@ std::vector<PixelRect> Raster::TakeDamage() {
   // Locals: the rectangles' stores could alias the size members.
   const int tilesY = tilesY_, areaWidth = width_, areaHeight = height_;
   std::uint64_t* const damage = damage_.data();
-  for (int ty = 0; ty < tilesY; ++ty) {
-    if (damage[ty] == 0) continue;
+  for (int ty = 0;; ++ty) {
+    // Most tile rows are untouched: passed over in a loop of their own.
+    while (ty < tilesY && damage[ty] == 0) ++ty;
+    if (ty == tilesY) break;
     const int top = ty * kTile;
     const int height = std::min(top + kTile, areaHeight) - top;
     ForEachRun(damage[ty], [&](int first, int last) {

@@ -66,8 +66,9 @@ PixelRect Canvas::ThinLine(long x0, long y0, long x1, long y1, std::uint8_t colo
       *offset++ = row + static_cast<std::uint32_t>(x);
       if (x == xb) break;
     }
-    *rowPieces++ = {static_cast<int>(y), BitRange(static_cast<int>(std::min(xa, xb)) / Raster::kTile,
-                                                  static_cast<int>(std::max(xa, xb)) / Raster::kTile)};
+    // Inside the area, so the pieces come from unsigned shifts.
+    const auto pieceOf = [](long x) { return static_cast<int>(static_cast<unsigned long>(x) / Raster::kTile); };
+    *rowPieces++ = {static_cast<int>(y), BitRange(pieceOf(std::min(xa, xb)), pieceOf(std::max(xa, xb)))};
   });
   chain.bounds = box;
   ChainCache::Seal(chain);
