@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <type_traits>
 
 namespace lesson {
 
@@ -42,36 +43,33 @@ void Raster::Clear() {
     return;
   }
   // Piece by piece: each is one 16-byte store, the last of a row (2 pixels
-  // on the lesson's area) a few small ones. Locals throughout: the pixel
-  // stores may alias any member, which the compiler would otherwise load
-  // again after each. The rows of a tile row gather their pieces, so the
-  // damage is marked once per tile row.
+  // on the lesson's area) a few small ones. Locals throughout, the rows
+  // reached by adding the stride: the pixel stores may alias any member,
+  // which the compiler would otherwise load again after each.
   const int lastPiece = tilesX_ - 1;
   const std::uint64_t lastBit = std::uint64_t{1} << lastPiece;
   const std::size_t lastAt = static_cast<std::size_t>(lastPiece) * kTile;
   const auto lastCount = static_cast<std::size_t>(width_ - lastPiece * kTile);
   const int height = height_;
   const std::size_t stride = static_cast<std::size_t>(width_);
-  std::uint8_t* const pixels = pixels_.data();
-  const std::uint8_t* const background = hasBackground_ ? background_.data() : nullptr;
   std::uint64_t* const differs = differsFromBase_.data();
   std::uint64_t* const damage = damage_.data();
-  const std::uint64_t w = 0x0101010101010101ull * kBackgroundColour;
-  const std::uint64_t white[2] = {w, w};
-  for (int top = 0; top < height; top += kTile) {
-    const int bottom = std::min(top + kTile, height);
-    std::uint64_t written = 0;
-    for (int y = top; y < bottom; ++y) {
+  auto restore = [&](auto fromBackground) {
+    const std::uint64_t w = 0x0101010101010101ull * kBackgroundColour;
+    const std::uint64_t white[2] = {w, w};
+    std::uint8_t* row = pixels_.data();
+    const std::uint8_t* base = background_.data();
+    for (int y = 0; y < height; ++y, row += stride) {
+      if constexpr (fromBackground) {
+        if (y > 0) base += stride;
+      }
       std::uint64_t bits = differs[y];
       if (bits == 0) continue;
-      written |= bits;
       differs[y] = 0;
-      const std::size_t rowStart = static_cast<std::size_t>(y) * stride;
-      std::uint8_t* const row = pixels + rowStart;
-      const std::uint8_t* const base = background != nullptr ? background + rowStart : nullptr;
+      damage[static_cast<unsigned>(y) / kTile] |= bits;
       if ((bits & lastBit) != 0) {
         bits &= ~lastBit;
-        if (base != nullptr) {
+        if constexpr (fromBackground) {
           CopyBytes(row + lastAt, base + lastAt, lastCount);
         } else {
           FillBytes(row + lastAt, kBackgroundColour, lastCount);
@@ -79,10 +77,18 @@ void Raster::Clear() {
       }
       for (; bits != 0; bits &= bits - 1) {
         const std::size_t x = static_cast<std::size_t>(std::countr_zero(bits)) * kTile;
-        std::memcpy(row + x, base != nullptr ? base + x : reinterpret_cast<const std::uint8_t*>(white), kTile);
+        if constexpr (fromBackground) {
+          std::memcpy(row + x, base + x, kTile);
+        } else {
+          std::memcpy(row + x, white, kTile);
+        }
       }
     }
-    damage[top / kTile] |= written;
+  };
+  if (hasBackground_) {
+    restore(std::true_type{});
+  } else {
+    restore(std::false_type{});
   }
 }
 
