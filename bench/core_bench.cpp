@@ -3,9 +3,10 @@
 // takes the raster rectangles written, the part of the change record the
 // core has always kept. The cases named *_WithRecord take the whole record
 // instead (TakeChanges: the controls, the title, the overlay objects and the
-// rectangles), as the window does after each event; before the lesson kept
-// that record, the window compared every control and its own copy of the
-// raster after each event, work no core case could measure.
+// rectangles), as the window does after each event. Before the lesson kept
+// that record, the window itself compared every control and overlay object
+// with its last copy, and the written tiles with its own copy of the raster,
+// after each event: work outside the core, which no core case measured.
 //
 // At the end a table gives the median CPU time of each case and its ratio to
 // the median of the copy.
