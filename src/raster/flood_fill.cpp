@@ -11,10 +11,11 @@ namespace lesson {
 
 namespace {
 
-// Sets (or clears) bits l..r of a row of visited bits.
-void MarkVisited(std::uint64_t* row, int l, int r, bool set) {
-  for (int w = l / 64; w <= r / 64; ++w) {
-    const std::uint64_t bits = BitRange(w == l / 64 ? l % 64 : 0, w == r / 64 ? r % 64 : 63);
+// Sets (or clears) bits l..r of a row of visited bits. Columns are never
+// negative here, so they are divided as unsigned numbers (plain shifts).
+void MarkVisited(std::uint64_t* row, unsigned l, unsigned r, bool set) {
+  for (unsigned w = l / 64; w <= r / 64; ++w) {
+    const std::uint64_t bits = BitRange(w == l / 64 ? int(l % 64) : 0, w == r / 64 ? int(r % 64) : 63);
     row[w] = set ? row[w] | bits : row[w] & ~bits;
   }
 }
@@ -56,7 +57,9 @@ PixelRect Canvas::FloodFill(int seedX, int seedY, std::uint8_t border, std::uint
   const int fullGroups = width / 8;
   // Pixels 8 g .. 8 g + 7 of a row that the region may still take in.
   auto open = [&](const std::uint8_t* pixels, const std::uint64_t* seen, int g) {
-    return NotBorder8(pixels, width, fullGroups, g, b) & ~static_cast<unsigned>(seen[g / 8] >> (8 * (g % 8))) & 0xFFu;
+    const auto group = static_cast<unsigned>(g);
+    return NotBorder8(pixels, width, fullGroups, g, b) & ~static_cast<unsigned>(seen[group / 8] >> (8 * (group % 8))) &
+           0xFFu;
   };
   const int lastGroup = (width - 1) / 8;
   auto groupBits = [](int a, int z) { return static_cast<unsigned>(BitRange(a, z)); };  // bits a..z of a group
@@ -73,7 +76,7 @@ PixelRect Canvas::FloodFill(int seedX, int seedY, std::uint8_t border, std::uint
     const int y = s.y;
     const std::uint8_t* pixels = pixelRow(y);
     std::uint64_t* seen = visitedRow(y);
-    const int g = x / 8, bit = x % 8;
+    const int g = static_cast<int>(static_cast<unsigned>(x) / 8), bit = static_cast<int>(static_cast<unsigned>(x) % 8);
     const unsigned here = open(pixels, seen, g);
     if (((here >> bit) & 1u) == 0) continue;
     // The span reaches left to just after the nearest closed pixel, or to 0...
@@ -97,7 +100,7 @@ PixelRect Canvas::FloodFill(int seedX, int seedY, std::uint8_t border, std::uint
         break;
       }
     }
-    MarkVisited(seen, l, r, true);
+    MarkVisited(seen, static_cast<unsigned>(l), static_cast<unsigned>(r), true);
     spans_.push_back({y, l, r});
     // One seed for each run of open pixels above and below the span; where
     // the span came from, only the columns beyond that span can be open.
@@ -106,8 +109,11 @@ PixelRect Canvas::FloodFill(int seedX, int seedY, std::uint8_t border, std::uint
       const std::uint8_t* nPixels = pixelRow(ny);
       const std::uint64_t* nSeen = visitedRow(ny);
       unsigned carry = 0;
-      for (int v = from / 8; v <= to / 8; ++v) {
-        const unsigned o = open(nPixels, nSeen, v) & groupBits(v == from / 8 ? from % 8 : 0, v == to / 8 ? to % 8 : 7);
+      const auto uFrom = static_cast<unsigned>(from), uTo = static_cast<unsigned>(to);
+      const int fromGroup = static_cast<int>(uFrom / 8), toGroup = static_cast<int>(uTo / 8);
+      for (int v = fromGroup; v <= toGroup; ++v) {
+        const unsigned o = open(nPixels, nSeen, v) &
+                           groupBits(v == fromGroup ? int(uFrom % 8) : 0, v == toGroup ? int(uTo % 8) : 7);
         unsigned starts = o & ~((o << 1) | carry);
         carry = o >> 7;
         while (starts != 0) {
@@ -129,7 +135,7 @@ PixelRect Canvas::FloodFill(int seedX, int seedY, std::uint8_t border, std::uint
   int left = width, right = -1, top = height, bottom = -1;
   for (const Span& s : spans_) {
     raster.FillSpanInside(s.y, s.x0, s.x1, fill);
-    MarkVisited(visitedRow(s.y), s.x0, s.x1, false);
+    MarkVisited(visitedRow(s.y), static_cast<unsigned>(s.x0), static_cast<unsigned>(s.x1), false);
     left = std::min(left, s.x0);
     right = std::max(right, s.x1);
     top = std::min(top, s.y);
