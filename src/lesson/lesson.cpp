@@ -232,8 +232,9 @@ void Lesson::Exit() {
 }
 
 // The name, then the printer, then the name label and the background, then
-// the job; each step waits for the platform's answer. A continuation that
-// comes after the lesson is gone does nothing.
+// the job; each step waits for the platform's answer, and "印刷" takes no
+// second job until the job has been handed over. Each fault is told once, by
+// its cause. A continuation that comes after the lesson is gone does nothing.
 void Lesson::Print() {
   if (platform_ == nullptr || printing_) return;
   printing_ = true;
@@ -253,19 +254,25 @@ void Lesson::Print() {
       // Nothing changes when there is nowhere to print.
       if (check != PrinterCheck::Ready) {
         l.printing_ = false;
-        l.platform_->ShowMessage(kNoPrinterMessage);
+        l.platform_->ShowMessage(MessageFor(check));
         return;
       }
       l.Settle();
       l.overlay.nameLabel.caption = std::string(kNamePrefix) + name;
       l.canvas_.raster.SetBackgroundFromRaster();
-      l.platform_->PrintWindow([self](PrintOutcome outcome) {
-        const auto alive = self.lock();
-        if (!alive) return;
-        Lesson& l = **alive;
-        l.printing_ = false;
-        if (outcome != PrintOutcome::Printed) l.platform_->ShowMessage(kPrintFailedMessage);
-      });
+      l.platform_->PrintWindow(
+          [self](PrintOutcome outcome) {
+            const auto alive = self.lock();
+            if (!alive) return;
+            Lesson& l = **alive;
+            l.printing_ = false;
+            if (outcome != PrintOutcome::Accepted) l.platform_->ShowMessage(MessageFor(outcome));
+          },
+          [self](JobEnd end) {
+            const auto alive = self.lock();
+            if (!alive) return;
+            if (end != JobEnd::Completed) (**alive).platform_->ShowMessage(MessageFor(end));
+          });
     });
   });
 }

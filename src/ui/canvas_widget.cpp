@@ -2,6 +2,7 @@
 #include "ui/canvas_widget.h"
 
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
@@ -253,7 +254,12 @@ void DrawingArea::paintEvent(QPaintEvent* e) {
   const QRect exposed = e->rect().intersected(rect());
   p.setRenderHint(QPainter::SmoothPixmapTransform, false);
   // Nearest neighbour when scaled (pixel ratio 2, the printed page): no blur.
-  for (const QRect& r : e->region()) DrawRaster(p, r.intersected(rect()));
+  if (p.paintEngine() != nullptr && p.paintEngine()->type() == QPaintEngine::Pdf) {
+    // On paper one whole image, so no seams between bands show when it is enlarged.
+    p.drawImage(QPoint(0, 0), rgb_);
+  } else {
+    for (const QRect& r : e->region()) DrawRaster(p, r.intersected(rect()));
+  }
 
   // Aliased, like the raster's own segments: a line covers whole pixels, and
   // the pixels beside it keep the raster's colours (the marks' seeds stay visible).
@@ -281,21 +287,46 @@ void DrawingArea::paintEvent(QPaintEvent* e) {
 }
 
 void DrawingArea::mousePressEvent(QMouseEvent* e) {
+  held_ |= e->button();
   lesson_.Press(ToButton(e->button()), e->position().x(), e->position().y());
   e->accept();
   afterEvent_();
 }
 
 void DrawingArea::mouseMoveEvent(QMouseEvent* e) {
+  // A button the lesson still holds is up: its release went elsewhere (a
+  // window that took the pointer, a grab of another program). The gesture
+  // ends where the pointer was, before this move is taken as a hover.
+  if ((held_ & ~e->buttons()) != Qt::NoButton) EndGesture();
   lesson_.Move(e->position().x(), e->position().y());
   e->accept();
   afterEvent_();
 }
 
 void DrawingArea::mouseReleaseEvent(QMouseEvent* e) {
-  lesson_.Release(ToButton(e->button()), e->position().x(), e->position().y());
   e->accept();
+  // The release of a gesture that already ended belongs to nothing.
+  if (!(held_ & e->button())) return;
+  held_ &= ~e->button();
+  lesson_.Release(ToButton(e->button()), e->position().x(), e->position().y());
   afterEvent_();
+}
+
+void DrawingArea::EndGesture() {
+  if (held_ == Qt::NoButton) return;
+  // One release ends the lesson's gesture, whichever buttons were held.
+  held_ = Qt::NoButton;
+  lesson_.EndGesture();
+  afterEvent_();
+}
+
+bool DrawingArea::event(QEvent* e) {
+  // Another widget took the pointer with an explicit grab (a popup), or the
+  // window lost the keyboard to another window (a dialog, another program):
+  // nothing of a gesture may outlast that. (Qt tells only top-level widgets
+  // of an activation change; the deactivation itself reaches every child.)
+  if (e->type() == QEvent::UngrabMouse || e->type() == QEvent::WindowDeactivate) EndGesture();
+  return QWidget::event(e);
 }
 
 // --- Frame ---------------------------------------------------------------

@@ -65,7 +65,14 @@ class DrawingArea : public QWidget {
   // of exactly those places (a moved line's old place too).
   void Show(const Changes& changes);
 
+  // Ends a drag, stroke or rubber band that is under way as if the buttons
+  // held on the canvas were released where the pointer last was; the real
+  // releases that may still come are then ignored. Called when something
+  // takes the pointer or the keyboard away in the middle of a gesture.
+  void EndGesture();
+
  protected:
+  bool event(QEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
@@ -88,6 +95,8 @@ class DrawingArea : public QWidget {
 
   Lesson& lesson_;
   std::function<void()> afterEvent_;
+  // The buttons pressed on the canvas whose release the lesson has not had yet.
+  Qt::MouseButtons held_;
   QImage rgb_;  // the raster as shown
   std::array<QRgb, 256> palette_{};
   // The lines and the eraser cursor as last shown, in painting order: what

@@ -64,6 +64,38 @@ QFont FontFor(const TextStyle& style, bool bold) {
 
 QFont DefaultUiFont() { return FontFor(TextStyle{}, false); }
 
+QFont MeasureFont(const TextStyle& style) {
+  // The layout face's digits are half an em wide ("33" is 48 px at 48 px).
+  constexpr double kLayoutDigit = 0.5;
+  QFont font = FontFor(style, style.bold);
+  const QFontMetricsF fm(font);
+  qreal widest = 0;
+  for (char d = '0'; d <= '9'; ++d) widest = std::max(widest, fm.horizontalAdvance(QLatin1Char(d)));
+  const qreal wanted = kLayoutDigit * font.pixelSize();
+  if (widest > wanted) {
+    // QFont::setStretch takes whole percent; rounding down never overshoots.
+    const int base = font.stretch() > 0 ? font.stretch() : 100;
+    const int stretch = static_cast<int>(std::floor(base * wanted / widest));
+    font.setStretch(std::clamp(stretch, 50, 100));
+  }
+  return font;
+}
+
+bool AnyJapaneseFaceInstalled() {
+  const QStringList installed = QFontDatabase::families();
+  for (Face face : {Face::PGothic, Face::PMincho, Face::Kyokasho})
+    for (const QString& candidate : Candidates(face))
+      if (installed.contains(candidate, Qt::CaseInsensitive)) return true;
+  return false;
+}
+
+QString NoJapaneseFaceWarning() {
+  return QStringLiteral(
+      "heikousen: warning: no Japanese font found (neither the MS and HG faces nor IPAPGothic, IPAPMincho, "
+      "Klee One); the captions will show as boxes. Install fonts-ipafont-gothic, fonts-ipafont-mincho and "
+      "fonts-klee.");
+}
+
 int TopTrim(const QFont& font) {
   const QFontMetrics fm(font);
   const int usual = static_cast<int>(std::lround(kUsualAscent * font.pixelSize()));

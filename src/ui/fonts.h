@@ -19,6 +19,15 @@ int PixelsFor(double points);
 QFont FontFor(const TextStyle& style, bool bold);
 // The window's own font for controls without a style: sans-serif, 12 px, regular.
 QFont DefaultUiFont();
+// The font of the measures beside "°": the style's font, condensed where the
+// face's digits are wider than the layout face's half an em (IPAPGothic's
+// are 0.625 em), so that " 360" fits between the canvas and the degree sign
+// as " 33" does in the layout.
+QFont MeasureFont(const TextStyle& style);
+// Whether any of the Japanese faces, listed or substitute, is installed.
+bool AnyJapaneseFaceInstalled();
+// The one-line warning for standard error when none is.
+QString NoJapaneseFaceWarning();
 // The box of a label sized to its text: the caption's advance (with the slant
 // of an italic face) by the line height. An empty caption keeps the layout
 // width `emptyWidth`. Widths are capped where the window system's 16-bit

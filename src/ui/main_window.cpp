@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -52,6 +53,30 @@ class ModelCheckBox : public QCheckBox {
   bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 };
 
+// Return and Enter press a focused button as Space does (as on Windows,
+// where the lesson's teachers come from); Qt leaves them to dialogs' default
+// buttons. A key only ever reaches the button through click(), so it does
+// exactly what a mouse click does.
+class ModelButton : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+      if (!e->isAutoRepeat()) click();
+      e->accept();
+      return;
+    }
+    QPushButton::keyPressEvent(e);
+  }
+};
+
+// The measures right-aligned beside "°" get a face whose digits fit there.
+QFont ControlFont(const ControlSpec& c, bool bold) {
+  return c.alignRight ? MeasureFont(c.style) : FontFor(c.style, bold);
+}
+
 class ModelOptionButton : public QRadioButton {
  public:
   using QRadioButton::QRadioButton;
@@ -85,7 +110,7 @@ void MainWindow::Build() {
     QWidget* w = nullptr;
     switch (c.kind) {
       case Kind::Button: {
-        auto* b = new QPushButton(caption, this);
+        auto* b = new ModelButton(caption, this);
         connect(b, &QPushButton::clicked, this, [this, id] { OnClick(id); });
         w = b;
         break;
@@ -134,7 +159,7 @@ void MainWindow::Build() {
         w->setAutoFillBackground(true);
       }
       w->setPalette(p);
-      w->setFont(FontFor(c.style, c.style.bold));
+      w->setFont(ControlFont(c, c.style.bold));
     }
     SetAccessibleText(w, id);
     widgets_[i] = w;
@@ -142,6 +167,10 @@ void MainWindow::Build() {
 }
 
 void MainWindow::OnClick(Ctl c) {
+  // The pointer cannot click a control while it holds a gesture on the
+  // canvas, but a key can: the gesture ends first, as if the button had been
+  // released where the pointer is, just as before a mouse click.
+  canvas_->area()->EndGesture();
   lesson_.Click(c);
   Refresh();
 }
@@ -160,7 +189,7 @@ void MainWindow::ShowControl(Ctl id) {
   QWidget* w = widget(id);
 
   if (w->isEnabled() != c.enabled) w->setEnabled(c.enabled);
-  const QFont font = FontFor(spec.style, c.bold);
+  const QFont font = ControlFont(spec, c.bold);
   const bool fontChanged = w->font() != font;
   if (fontChanged) w->setFont(font);
   const QString caption = ToQString(c.caption);

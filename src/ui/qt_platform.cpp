@@ -1,17 +1,15 @@
 // Qt services of the lesson; see qt_platform.h.
 #include "ui/qt_platform.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPainter>
-#include <QPrinter>
-#include <QPrinterInfo>
-#include <algorithm>
 
 #include "ui/convert.h"
 #include "ui/main_window.h"
+#include "ui/page_renderer.h"
 
 namespace lesson::ui {
 
@@ -19,22 +17,44 @@ namespace {
 
 // Fixed, so a pupil's name never shows in the print queue.
 const QString kDocumentName = QStringLiteral("平行線と角");
-constexpr int kMaxDpi = 300;
+
+PrinterCheck CheckOf(PrinterStatus::Kind kind) {
+  switch (kind) {
+    case PrinterStatus::Kind::Ready: return PrinterCheck::Ready;
+    case PrinterStatus::Kind::NoPrinter: return PrinterCheck::NoPrinter;
+    case PrinterStatus::Kind::NotAnswering: return PrinterCheck::ServerSilent;
+    case PrinterStatus::Kind::Stopped: return PrinterCheck::PrinterStopped;
+  }
+  return PrinterCheck::ServerSilent;
+}
+
+PrintOutcome OutcomeOf(SubmitResult r) {
+  switch (r) {
+    case SubmitResult::Accepted: return PrintOutcome::Accepted;
+    case SubmitResult::NotAnswering: return PrintOutcome::ServerSilent;
+    case SubmitResult::NoPrinter: return PrintOutcome::NoPrinter;
+    case SubmitResult::Stopped: return PrintOutcome::PrinterStopped;
+    case SubmitResult::Refused: return PrintOutcome::Refused;
+  }
+  return PrintOutcome::Refused;
+}
+
+JobEnd EndOf(JobResult r) {
+  switch (r) {
+    case JobResult::Completed: return JobEnd::Completed;
+    case JobResult::Failed: return JobEnd::Failed;
+    case JobResult::Cancelled: return JobEnd::Cancelled;
+    case JobResult::PrinterStopped: return JobEnd::PrinterStopped;
+    case JobResult::NotFinished: return JobEnd::NotFinished;
+    case JobResult::NotAnswering: return JobEnd::ServerSilent;
+  }
+  return JobEnd::NotFinished;
+}
 
 }  // namespace
 
-void RenderWindowOnPage(MainWindow& window, QPainter& painter, const QRect& page) {
-  const QSize client = window.size();
-  const qreal scale = std::min(page.width() / qreal(client.width()), page.height() / qreal(client.height()));
-  painter.save();
-  painter.translate(page.x() + (page.width() - client.width() * scale) / 2,
-                    page.y() + (page.height() - client.height() * scale) / 2);
-  painter.scale(scale, scale);
-  // Qt draws a widget onto a printer through one pixmap of the page at the
-  // printer's resolution, so the raster is enlarged pixel by pixel there.
-  window.render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
-  painter.restore();
-}
+QtPlatform::QtPlatform() : service_(std::make_unique<PrintService>()) {}
+QtPlatform::~QtPlatform() = default;
 
 QString PromptText(std::string_view prompt) {
   QString text = ToQString(prompt);
@@ -58,43 +78,40 @@ void QtPlatform::AskName(std::string_view prompt, std::string_view title, std::f
 }
 
 void QtPlatform::CheckPrinter(std::function<void(PrinterCheck)> checked) {
-  checked(QPrinterInfo::defaultPrinter().isNull() ? PrinterCheck::NoPrinter : PrinterCheck::Ready);
+  service_->CheckPrinter([this, checked = std::move(checked)](const PrinterStatus& status) {
+    printer_ = status;
+    checked(CheckOf(status.kind));
+  });
 }
 
-void QtPlatform::PrintWindow(std::function<void(PrintOutcome)> done) {
-  done(Print() ? PrintOutcome::Printed : PrintOutcome::Failed);
-}
-
-bool QtPlatform::Print() {
-  if (window_ == nullptr) return false;
+void QtPlatform::PrintWindow(std::function<void(PrintOutcome)> done, std::function<void(JobEnd)> finished) {
+  if (window_ == nullptr) {
+    done(PrintOutcome::NotPrepared);
+    return;
+  }
   // The name label and the background picture were set just before.
   window_->Refresh();
-
-  QPrinter printer(QPrinter::HighResolution);
-  const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-  if (!info.isNull()) printer.setPrinterName(info.printerName());
-  printer.setDocName(kDocumentName);
-  printer.setCreator(kDocumentName);
-  printer.setPageOrientation(QPageLayout::Landscape);
-  printer.setCopyCount(1);
-  // The marks are told apart by colour; Qt would print grey on a queue that
-  // does not announce colour. A monochrome printer still converts it itself.
-  printer.setColorMode(QPrinter::Color);
-  // That page pixmap is what a print costs: at 1200 dpi half a gigabyte, at
-  // 300 dpi 40 MB, which is still 3.6 dots per pixel of the window.
-  if (printer.resolution() > kMaxDpi) printer.setResolution(kMaxDpi);
-
-  QPainter painter;
-  if (!painter.begin(&printer)) return false;
-  RenderWindowOnPage(*window_, painter, painter.viewport());
-  const bool ended = painter.end();
-  return ended && printer.printerState() != QPrinter::Error;
+  QByteArray pdf = RenderPagePdf(*window_, printer_.sheet, kDocumentName);
+  if (pdf.isEmpty()) {
+    done(PrintOutcome::NotPrepared);
+    return;
+  }
+  service_->Submit(
+      printer_, std::move(pdf), kDocumentName,
+      [done = std::move(done)](SubmitResult r) { done(OutcomeOf(r)); },
+      [finished = std::move(finished)](JobResult r) { finished(EndOf(r)); });
 }
 
 void QtPlatform::ShowMessage(std::string_view text) {
   QMessageBox box(QMessageBox::Information, window_ != nullptr ? window_->windowTitle() : QString(), ToQString(text),
                   QMessageBox::Ok, window_);
   box.setTextFormat(Qt::PlainText);
+  // Selectable, also with Tab, Ctrl+A and Ctrl+C, so that a teacher can pass
+  // the exact words on to whoever looks after the printer. OK keeps the
+  // focus first, so Return still closes the message.
+  box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) label->setFocusPolicy(Qt::StrongFocus);
+  if (QAbstractButton* ok = box.button(QMessageBox::Ok)) ok->setFocus();
   box.exec();
 }
 

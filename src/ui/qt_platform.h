@@ -1,14 +1,13 @@
 // The platform services the lesson asks for, with Qt: the name dialog, the
-// default printer, printing the window, messages and quitting. The dialogs
-// are still modal here: each continuation runs when its dialog has closed.
+// default printer, printing the window, messages and quitting. The print
+// system is asked through PrintService, never on the window's thread.
 #pragma once
 
-#include <QRect>
 #include <QString>
+#include <memory>
 
 #include "lesson/platform.h"
-
-class QPainter;
+#include "ui/print_service.h"
 
 namespace lesson::ui {
 
@@ -16,24 +15,22 @@ class MainWindow;
 
 class QtPlatform : public Platform {
  public:
+  QtPlatform();
+  ~QtPlatform() override;
   // The window to print and to parent the dialogs; set once it exists.
   void SetWindow(MainWindow* window) { window_ = window; }
 
   void AskName(std::string_view prompt, std::string_view title, std::function<void(std::string)> answered) override;
   void CheckPrinter(std::function<void(PrinterCheck)> checked) override;
-  void PrintWindow(std::function<void(PrintOutcome)> done) override;
+  void PrintWindow(std::function<void(PrintOutcome)> done, std::function<void(JobEnd)> finished) override;
   void ShowMessage(std::string_view text) override;
   void Quit() override;
 
  private:
-  // Prints the window as it is now; false when the print system reports a failure.
-  bool Print();
   MainWindow* window_ = nullptr;
+  std::unique_ptr<PrintService> service_;
+  PrinterStatus printer_;  // from the last check: where the job goes and on what sheet
 };
-
-// Draws the window's client area onto a page: scaled to fit `page` (device
-// pixels of the painter), centred, the raster enlarged without blur.
-void RenderWindowOnPage(MainWindow& window, QPainter& painter, const QRect& page);
 
 // The prompt as the dialog shows it: each carriage return becomes a line break.
 QString PromptText(std::string_view prompt);

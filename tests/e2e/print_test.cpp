@@ -10,6 +10,9 @@
 #include <filesystem>
 #include <memory>
 #include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "harness/cups.h"
 #include "harness/lesson.h"
@@ -189,6 +192,88 @@ TEST_F(PrintTest, PrintsOneLandscapePageShowingTheWindowAndTheName) {
     }
   EXPECT_GT(ink, 30) << "no name on the page";
   EXPECT_GT(white, 100) << "no white ground under the name on the page";
+}
+
+// The page is exact at any printer resolution: the controls, letters, lines
+// and text are drawings with their fonts embedded, and the canvas's raster is
+// one lossless image, enlarged without smoothing. Nothing on it is a JPEG.
+TEST_F(PrintTest, ThePageIsDrawnWithEmbeddedFontsAndOneLosslessImage) {
+  cups_->AddCaptureQueue("testq");
+  StartProgram(cups_->socket());
+  AnswerPrintDialog("Crisp");
+  ASSERT_TRUE(cups_->WaitForJobs(1)) << cups_->ErrorLog();
+  const std::string job = cups_->CapturedJobs().front();
+
+  // pdfimages -list: a header of two lines, then one line per image.
+  const RunResult images = e2e::Run({"pdfimages", "-list", job});
+  ASSERT_EQ(images.exit_code, 0) << images.output;
+  std::vector<std::string> rows;
+  {
+    std::istringstream in(images.output);
+    std::string line;
+    for (int n = 0; std::getline(in, line); ++n)
+      if (n >= 2 && !line.empty()) rows.push_back(line);
+  }
+  ASSERT_EQ(rows.size(), 1u) << "the page should hold the canvas as its only image:\n" << images.output;
+  std::istringstream row(rows[0]);
+  std::string page_no, num, type, width, height, color, comp, bpc, enc, interp;
+  row >> page_no >> num >> type >> width >> height >> color >> comp >> bpc >> enc >> interp;
+  EXPECT_EQ(width + "x" + height, "802x626") << "the image is not the canvas's raster pixel for pixel";
+  EXPECT_EQ(enc, "image") << "the raster is not stored losslessly (" << enc << ")";
+  for (const char* lossy : {"jpeg", "jpx", "jbig2", "ccitt"})
+    EXPECT_EQ(images.output.find(lossy), std::string::npos) << lossy << " on the page:\n" << images.output;
+  EXPECT_EQ(interp, "no") << "the raster asks to be smoothed when enlarged";
+
+  // pdffonts: every font the page uses is embedded (column "emb").
+  const RunResult fonts = e2e::Run({"pdffonts", job});
+  ASSERT_EQ(fonts.exit_code, 0) << fonts.output;
+  std::istringstream font_lines(fonts.output);
+  std::string line;
+  int listed = 0;
+  for (int n = 0; std::getline(font_lines, line); ++n) {
+    if (n < 2 || line.empty()) continue;
+    ++listed;
+    // name, type (one or two words), encoding, then emb sub uni.
+    EXPECT_NE(line.find(" yes "), std::string::npos) << "a font is not embedded: " << line;
+    EXPECT_TRUE(std::regex_search(line, std::regex(R"(\s(yes)\s+(yes|no)\s+(yes|no)\s+\d+\s+\d+\s*$)")))
+        << "a font is not embedded: " << line;
+  }
+  EXPECT_GE(listed, 1) << "no text drawn as text:\n" << fonts.output;
+
+  // At a printer's resolution a fill of the raster keeps its exact colour and
+  // a line its width: no smoothing, no compression noise.
+  const std::string stem = dir_->path() + "/page300";
+  ASSERT_EQ(e2e::Run({"pdftoppm", "-r", "300", "-png", "-singlefile", job, stem}).exit_code, 0);
+  const QImage page = QImage(QString::fromStdString(stem + ".png")).convertToFormat(QImage::Format_RGB32);
+  ASSERT_FALSE(page.isNull());
+  const QRectF win = FindWindowOnPage(page);
+  ASSERT_FALSE(win.isEmpty());
+  const double scale = win.width() / 917.0;
+  ASSERT_GT(scale, 3.0) << "the window is printed small";
+  auto at = [&](double canvas_x, double canvas_y) {
+    return page.pixel(static_cast<int>(win.left() + (canvas_x + Lesson::kCanvasOrigin.x()) * scale),
+                      static_cast<int>(win.top() + (canvas_y + Lesson::kCanvasOrigin.y()) * scale));
+  };
+  int off = 0;
+  // Inside the mark of c, clear of the sides CA and CB.
+  for (double y = 348; y < 355; y += 0.25)
+    for (double x = 312; x < 319; x += 0.25) off += at(x, y) == qRgb(255, 0, 0) ? 0 : 1;
+  EXPECT_EQ(off, 0) << "the mark of c is not pure red on the page";
+  if (off != 0) SaveArtefact(page, "page-300dpi");
+  // Down a column through ℓ (rows 148 to 151 of the canvas): dark for four
+  // canvas pixels, white around, and at most an edge dot of each side between.
+  int dark = 0, between = 0;
+  const int column = static_cast<int>(win.left() + (100 + Lesson::kCanvasOrigin.x()) * scale);
+  for (int y = static_cast<int>(win.top() + (140 + Lesson::kCanvasOrigin.y()) * scale);
+       y < static_cast<int>(win.top() + (160 + Lesson::kCanvasOrigin.y()) * scale); ++y) {
+    const QRgb c = page.pixel(column, y);
+    if (IsDark(c))
+      ++dark;
+    else if (!IsNearWhite(c))
+      ++between;
+  }
+  EXPECT_NEAR(dark, 4 * scale, 2.0) << "ℓ is not four canvas pixels thick on the page";
+  EXPECT_LE(between, 2) << "ℓ's edges are blurred on the page";
 }
 
 // The screen repaints only what changed; the printed page is painted whole.
@@ -462,56 +547,7 @@ INSTANTIATE_TEST_SUITE_P(Setups, NoPrinterTest,
                          ::testing::Values(NoPrinterCase{"NoQueue", true}, NoPrinterCase{"NoServer", false}),
                          [](const auto& info) { return std::string(info.param.what); });
 
-// Faults the print system only shows later or not at all to the program: a
-// stopped queue keeps the job, a failing backend drops it. The program may
-// say so once; it must not hang, crash or stack messages, and goes on working.
-struct FaultCase {
-  const char* what;
-  bool stopped;
-  int backend_exit;
-};
-
-void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.what; }
-
-class PrinterFaultTest : public PrintTest, public ::testing::WithParamInterface<FaultCase> {};
-
-TEST_P(PrinterFaultTest, AtMostOneMessageAndTheWindowGoesOn) {
-  cups_->AddCaptureQueue("testq", true, GetParam().backend_exit);
-  if (GetParam().stopped) cups_->Disable("testq");
-  StartProgram(cups_->socket());
-  const TopWindow dialog = AnswerPrintDialog("Jiro");
-  // The job is handed over or refused before the dialog's window goes.
-  WaitUntil([&] {
-    for (const auto& w : app_->OtherWindows())
-      if (w.id == dialog.id) return false;
-    return true;
-  });
-  // A click queues behind the print: the grid shows once the program is
-  // back in its window, unless a message box holds it.
-  app_->ClickClient(kGrid.x(), kGrid.y());
-  auto grid_shown = [&] { return Is(CanvasPixel(app_->Shot(), 125, 62), 192, 192, 192, 8); };
-  std::unique_ptr<TopWindow> message;
-  ASSERT_TRUE(WaitUntil([&] {
-    for (const auto& w : app_->OtherWindows())
-      if (w.id != dialog.id) message = std::make_unique<TopWindow>(w);
-    return message != nullptr || grid_shown();
-  }, std::chrono::seconds(90)))
-      << "neither the window nor a message came back after the print";
-  if (message != nullptr) {
-    std::printf("the program reported the fault in a message box\n");
-    EXPECT_EQ(app_->OtherWindows().size(), 1u) << "more than one message";
-    x_->Focus(message->id);
-    x_->Key("Return");
-    ASSERT_TRUE(NoOtherWindows()) << "the message box did not close";
-    EXPECT_TRUE(WaitUntil(grid_shown)) << "the window does not take clicks after the message";
-  }
-  EXPECT_TRUE(cups_->CapturedJobs().empty()) << "the faulty queue printed";
-  EXPECT_TRUE(app_->Running());
-}
-
-INSTANTIATE_TEST_SUITE_P(Faults, PrinterFaultTest,
-                         ::testing::Values(FaultCase{"StoppedQueue", true, 0}, FaultCase{"FailingBackend", false, 1}),
-                         [](const auto& info) { return std::string(info.param.what); });
+// The print system's faults are in print_faults_test.cpp.
 
 }  // namespace
 }  // namespace e2e

@@ -61,9 +61,10 @@ class FakePlatform : public Platform {
   void CheckPrinter(std::function<void(PrinterCheck)> checked) override {
     checked(hasPrinter ? PrinterCheck::Ready : PrinterCheck::NoPrinter);
   }
-  void PrintWindow(std::function<void(PrintOutcome)> done) override {
+  void PrintWindow(std::function<void(PrintOutcome)> done, std::function<void(JobEnd)> finished) override {
     ++prints;
-    done(printSucceeds ? PrintOutcome::Printed : PrintOutcome::Failed);
+    done(PrintOutcome::Accepted);
+    finished(printSucceeds ? JobEnd::Completed : JobEnd::Failed);
   }
   void ShowMessage(std::string_view) override { ++messages; }
   void Quit() override { ++quits; }

@@ -2,7 +2,11 @@
 // what the window asked of it.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lesson/texts.h"
@@ -94,7 +98,7 @@ TEST_F(Printing, WindowIsLabelledAndSnapshotTakenBeforeThePrint) {
 }
 
 TEST_F(Printing, NoDefaultPrinterShowsOneMessageAndChangesNothing) {
-  platform.hasPrinter = false;
+  platform.check = PrinterCheck::NoPrinter;
   Print("山田");
   EXPECT_EQ(platform.calls, (Calls{"AskName", "CheckPrinter", "ShowMessage"}));
   ASSERT_EQ(platform.messages.size(), 1u);
@@ -107,7 +111,7 @@ TEST_F(Printing, NoDefaultPrinterShowsOneMessageAndChangesNothing) {
 // A failed print is reported once; the window keeps the label and the
 // snapshot and goes on working.
 TEST_F(Printing, FailedPrintShowsOneMessageAndKeepsLabelAndSnapshot) {
-  platform.printSucceeds = false;
+  platform.jobEnd = JobEnd::Failed;
   Print("山田");
   EXPECT_EQ(platform.calls, (Calls{"AskName", "CheckPrinter", "PrintWindow", "ShowMessage"}));
   ASSERT_EQ(platform.messages.size(), 1u);
@@ -164,6 +168,171 @@ TEST_F(Printing, PrintingLeavesTheRestOfTheWindowAlone) {
   EXPECT_EQ(form.tools.lineSlot, 2);
   EXPECT_EQ(EndsOf(form.overlay.lineSlots[0]), (Ends{100, 100, 200, 200}));
   EXPECT_EQ(form.tools.gridOn, 1);
+}
+
+// Every fault the print system reports before the job: one message that
+// names the cause, and the window stays as it was (no name, no snapshot).
+struct CheckCase {
+  const char* what;
+  PrinterCheck check;
+  std::string_view message;
+};
+void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.what; }
+
+class PrinterFaults : public Printing, public ::testing::WithParamInterface<CheckCase> {};
+
+TEST_P(PrinterFaults, OneMessageWithTheCauseAndNothingChanges) {
+  platform.check = GetParam().check;
+  bool checkedBeforeLabel = false;
+  platform.onCheck = [&] { checkedBeforeLabel = form.overlay.nameLabel.caption.empty() && !form.raster().HasBackground(); };
+  Print("山田");
+  EXPECT_TRUE(checkedBeforeLabel) << "the label or the snapshot came before the printer check";
+  EXPECT_EQ(platform.calls, (Calls{"AskName", "CheckPrinter", "ShowMessage"}));
+  EXPECT_EQ(platform.messages, std::vector<std::string>{std::string(GetParam().message)});
+  EXPECT_EQ(form.overlay.nameLabel.caption, "");
+  EXPECT_FALSE(form.raster().HasBackground());
+  EXPECT_EQ(AfterRightPressAt(150, 590), kWhite);
+  // The next print goes ahead once the printer is back.
+  platform.check = PrinterCheck::Ready;
+  Print("山田");
+  EXPECT_EQ(form.overlay.nameLabel.caption, "名前：山田");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, PrinterFaults,
+    ::testing::Values(CheckCase{"NoPrinter", PrinterCheck::NoPrinter, kNoPrinterMessage},
+                      CheckCase{"ServerSilent", PrinterCheck::ServerSilent, kPrintServerSilentMessage},
+                      CheckCase{"PrinterStopped", PrinterCheck::PrinterStopped, kPrinterStoppedMessage}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// Handing the job over failed: the label and the snapshot were already in
+// place for the page; one message names the cause, and nothing follows.
+struct HandOverCase {
+  const char* what;
+  PrintOutcome outcome;
+  std::string_view message;
+};
+void PrintTo(const HandOverCase& c, std::ostream* os) { *os << c.what; }
+
+class HandOverFaults : public Printing, public ::testing::WithParamInterface<HandOverCase> {};
+
+TEST_P(HandOverFaults, OneMessageWithTheCause) {
+  platform.outcome = GetParam().outcome;
+  Print("山田");
+  EXPECT_EQ(platform.calls, (Calls{"AskName", "CheckPrinter", "PrintWindow", "ShowMessage"}));
+  EXPECT_EQ(platform.messages, std::vector<std::string>{std::string(GetParam().message)});
+  EXPECT_EQ(form.overlay.nameLabel.caption, "名前：山田");
+  EXPECT_EQ(AfterRightPressAt(150, 590), kGreen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, HandOverFaults,
+    ::testing::Values(HandOverCase{"NotPrepared", PrintOutcome::NotPrepared, kPrintNotPreparedMessage},
+                      HandOverCase{"ServerSilent", PrintOutcome::ServerSilent, kPrintServerSilentMessage},
+                      HandOverCase{"NoPrinter", PrintOutcome::NoPrinter, kNoPrinterMessage},
+                      HandOverCase{"PrinterStopped", PrintOutcome::PrinterStopped, kPrinterStoppedMessage},
+                      HandOverCase{"Refused", PrintOutcome::Refused, kPrintRefusedMessage}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// What became of an accepted job: silence when it printed, else one message.
+struct JobCase {
+  const char* what;
+  JobEnd end;
+  std::string_view message;  // empty: none
+};
+void PrintTo(const JobCase& c, std::ostream* os) { *os << c.what; }
+
+class JobEnds : public Printing, public ::testing::WithParamInterface<JobCase> {};
+
+TEST_P(JobEnds, SilentWhenPrintedElseOneMessageWithTheCause) {
+  platform.jobEnd = GetParam().end;
+  Print("山田");
+  std::vector<std::string> expected;
+  if (!GetParam().message.empty()) expected.emplace_back(GetParam().message);
+  EXPECT_EQ(platform.messages, expected);
+  EXPECT_EQ(form.overlay.nameLabel.caption, "名前：山田");
+}
+
+INSTANTIATE_TEST_SUITE_P(Causes, JobEnds,
+                         ::testing::Values(JobCase{"Completed", JobEnd::Completed, {}},
+                                           JobCase{"Failed", JobEnd::Failed, kPrintFailedMessage},
+                                           JobCase{"Cancelled", JobEnd::Cancelled, kPrintCancelledMessage},
+                                           JobCase{"PrinterStopped", JobEnd::PrinterStopped, kPrintWaitingMessage},
+                                           JobCase{"NotFinished", JobEnd::NotFinished, kPrintNotFinishedMessage},
+                                           JobCase{"ServerSilent", JobEnd::ServerSilent, kPrintServerSilentMessage}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// Each cause has a message of its own, except where the cause is the same.
+const std::string_view kAllMessages[] = {kNoPrinterMessage,       kPrintServerSilentMessage, kPrinterStoppedMessage,
+                                         kPrintNotPreparedMessage, kPrintRefusedMessage,     kPrintFailedMessage,
+                                         kPrintCancelledMessage,   kPrintWaitingMessage,     kPrintNotFinishedMessage};
+
+TEST(PrintMessages, DifferentCausesSayDifferentThings) {
+  const std::vector<std::string_view> all(std::begin(kAllMessages), std::end(kAllMessages));
+  for (std::size_t i = 0; i < all.size(); ++i)
+    for (std::size_t j = i + 1; j < all.size(); ++j) EXPECT_NE(all[i], all[j]) << i << " and " << j;
+}
+
+// The guide quotes every message as the window shows it (its line break
+// left out), so a teacher finds the words on the screen in it.
+TEST(PrintMessages, TheGuideQuotesEachOneExactly) {
+  std::ifstream in(LESSON_GUIDE_PATH);
+  ASSERT_TRUE(in) << LESSON_GUIDE_PATH;
+  const std::string guide((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (std::string_view message : kAllMessages) {
+    std::string quoted = "「";
+    for (char ch : message)
+      if (ch != '\n') quoted += ch;
+    quoted += "」";
+    EXPECT_NE(guide.find(quoted), std::string::npos) << "the guide does not quote " << quoted;
+  }
+}
+
+// While a job is being prepared or handed over, "印刷" takes no second one;
+// once it is handed over, the next print goes ahead, and the report on the
+// first job still comes.
+TEST_F(Printing, NoSecondJobWhileOneIsHandedOver) {
+  platform.holdPrint = true;
+  Print("一郎");
+  ASSERT_EQ(platform.calls, kPrinted);
+  Print("二郎");
+  form.Click(Ctl::PrintButton);
+  EXPECT_EQ(platform.calls, kPrinted) << "a second print started while the first was under way";
+  EXPECT_EQ(form.overlay.nameLabel.caption, "名前：一郎");
+
+  auto finishFirst = platform.heldFinished;
+  platform.heldDone(PrintOutcome::Accepted);
+  Print("二郎");
+  EXPECT_EQ(platform.calls, (Calls{"AskName", "CheckPrinter", "PrintWindow", "AskName", "CheckPrinter", "PrintWindow"}));
+  EXPECT_EQ(form.overlay.nameLabel.caption, "名前：二郎");
+  finishFirst(JobEnd::Failed);
+  EXPECT_EQ(platform.messages, std::vector<std::string>{std::string(kPrintFailedMessage)});
+}
+
+// A refused hand-over frees "印刷" as well.
+TEST_F(Printing, AFailedHandOverFreesTheButton) {
+  platform.holdPrint = true;
+  Print("一郎");
+  platform.heldDone(PrintOutcome::ServerSilent);
+  platform.holdPrint = false;
+  Print("二郎");
+  EXPECT_EQ(form.overlay.nameLabel.caption, "名前：二郎");
+  EXPECT_EQ(platform.messages, std::vector<std::string>{std::string(kPrintServerSilentMessage)});
+}
+
+// The print system may answer after the window has gone: nothing happens.
+TEST(PrintingAfterTheWindow, LateAnswersDoNothing) {
+  FakePlatform platform;
+  platform.holdPrint = true;
+  auto form = std::make_unique<Lesson>(&platform);
+  form->Load();
+  platform.answer = "山田";
+  form->Click(Ctl::PrintButton);
+  ASSERT_TRUE(platform.heldDone && platform.heldFinished);
+  form.reset();
+  platform.heldDone(PrintOutcome::Refused);
+  platform.heldFinished(JobEnd::Failed);
+  EXPECT_TRUE(platform.messages.empty());
 }
 
 TEST_F(Printing, ExitQuitsOnceAndAsksNothing) {

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Checks of the Debian package, one check per call:
-#   package_test.sh CHECK --build-dir DIR --work-dir DIR --build-type T --sanitize ON|OFF
+#   package_test.sh CHECK --source-dir DIR --build-dir DIR --work-dir DIR --build-type T --sanitize ON|OFF
 # CHECK "build" makes the package with cpack and unpacks it into WORK/root;
 # the other checks read what it left there. Exit 77 means skipped.
 set -uo pipefail
 
 check=$1
 shift
-build_dir='' work_dir='' build_type='' sanitize=''
+source_dir='' build_dir='' work_dir='' build_type='' sanitize=''
 while [ $# -gt 0 ]; do
   case $1 in
+    --source-dir) source_dir=$2 ;;
     --build-dir) build_dir=$2 ;;
     --work-dir) work_dir=$2 ;;
     --build-type) build_type=$2 ;;
@@ -81,9 +82,15 @@ control)
   echo "Depends: $depends"
   # One name a line, versions dropped.
   names=$(tr ',|' '\n\n' <<<"$depends" | sed 's/(.*)//; s/[[:space:]]//g' | grep -v '^$')
-  for font in fonts-ipafont-gothic fonts-ipafont-mincho fonts-klee; do
-    grep -qx "$font" <<<"$names" || fail "Depends does not name $font"
+  for name in fonts-ipafont-gothic fonts-ipafont-mincho fonts-klee qt6-translations-l10n; do
+    grep -qx "$name" <<<"$names" || fail "Depends does not name $name"
   done
+  # The private Qt call of the window's scaling holds for one Qt release.
+  qt_release=$(dpkg-query -W -f '${Provides}' libqt6core6 2>/dev/null | sed -n 's/.*qt6-base-abi (= \([^)]*\)).*/\1/p')
+  if [ -n "$qt_release" ]; then
+    [[ $depends == *"qt6-base-abi (= $qt_release)"* ]] ||
+      fail "Depends does not hold the program to Qt $qt_release (qt6-base-abi)"
+  fi
   dev=$(grep -E -- '-dev$|^cmake$|^ninja-build$|^g\+\+|^googletest$' <<<"$names") &&
     fail "Depends names build-time packages: $dev"
   # Every Qt library the program is linked with must come from a dependency,
@@ -112,6 +119,47 @@ desktop-entry)
   done
   exec_word=$(entry_value "$entry" Exec | awk '{ print $1 }')
   [ -x "$root/usr/bin/$exec_word" ] || fail "Exec=$exec_word is not a program in usr/bin"
+  # The action for projectors and whiteboards: the same program, --fit.
+  actions=";$(entry_value "$entry" Actions)"
+  [[ $actions == *";Present;"* ]] || fail "Actions '$actions' lack Present"
+  present=$(awk '/^\[/ { group = $0; next } group == "[Desktop Action Present]" { print }' "$entry")
+  grep -qx 'Name\[ja\]=大きく表示' <<<"$present" || fail "the action Present is not called 大きく表示"
+  grep -qx "Exec=$exec_word --fit" <<<"$present" || fail "the action Present does not run $exec_word --fit"
+  ;;
+
+manual)
+  # The manual page documents every option the program's --help lists.
+  manual=$root/usr/share/man/man1/heikousen.1.gz
+  [ -f "$manual" ] || fail "no usr/share/man/man1/heikousen.1.gz"
+  text=$(gzip -dc "$manual" | sed 's/\\-/-/g')
+  grep -q '^\.SH OPTIONS' <<<"$text" || fail "the manual page has no OPTIONS section"
+  help=$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/heikousen" --help) || fail "heikousen --help failed"
+  options=$(grep -oE -- '--[a-z][a-z-]*' <<<"$help" | sort -u)
+  [ -n "$options" ] || fail "heikousen --help lists no options"
+  for option in $options; do
+    grep -qF -- "$option" <<<"$text" || fail "the manual page does not document $option"
+  done
+  grep -q '^\.SH EXIT STATUS' <<<"$text" || fail "the manual page has no EXIT STATUS section"
+  ;;
+
+copyright)
+  # The licence: MIT, the same text in the source's LICENSE, the package's
+  # copyright file (machine-readable, as Debian reads it) and the metainfo.
+  copyright=$root/usr/share/doc/heikousen/copyright
+  [ -f "$copyright" ] || fail "no usr/share/doc/heikousen/copyright"
+  grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$copyright" ||
+    fail "the copyright file is not in Debian's machine-readable format"
+  grep -qx 'License: Expat' "$copyright" || fail "the copyright file does not give the MIT (Expat) licence"
+  licence=$source_dir/LICENSE
+  [ -f "$licence" ] || fail "no LICENSE in the source ($source_dir)"
+  head -n1 "$licence" | grep -qx 'MIT License' || fail "LICENSE is not the MIT licence"
+  # Every paragraph of LICENSE after its copyright line, as the copyright
+  # file indents it.
+  want=$(tail -n +5 "$licence" | sed 's/^$/./; s/^/ /')
+  got=$(sed -n '/^License: Expat$/,/^$/p' "$copyright" | sed '1d; /^$/d')
+  [ "$want" = "$got" ] || fail "the licence text of the copyright file differs from LICENSE: $(diff <(echo "$want") <(echo "$got"))"
+  grep -q '<project_license>MIT</project_license>' "$root"/usr/share/metainfo/*.metainfo.xml ||
+    fail "the metainfo does not give the MIT licence"
   ;;
 
 icons)

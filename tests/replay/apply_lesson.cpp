@@ -55,9 +55,10 @@ class ScriptedPlatform : public Platform {
   void CheckPrinter(std::function<void(PrinterCheck)> checked) override {
     checked(hasPrinter ? PrinterCheck::Ready : PrinterCheck::NoPrinter);
   }
-  void PrintWindow(std::function<void(PrintOutcome)> done) override {
+  void PrintWindow(std::function<void(PrintOutcome)> done, std::function<void(JobEnd)> finished) override {
     ++prints;
-    done(printSucceeds ? PrintOutcome::Printed : PrintOutcome::Failed);
+    done(PrintOutcome::Accepted);
+    finished(printSucceeds ? JobEnd::Completed : JobEnd::Failed);
   }
   void ShowMessage(std::string_view text) override { messages.emplace_back(text); }
   void Quit() override { ++quits; }

@@ -1,7 +1,10 @@
-// A Platform that answers at once from a script and records every call in order.
+// A Platform that answers from a script and records every call in order. By
+// default it answers at once, inside the call; with `holdPrint` it keeps the
+// continuations of PrintWindow so a test can answer them later.
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,14 +15,21 @@ namespace lesson::support {
 
 class FakePlatform : public Platform {
  public:
-  std::string answer;             // what the name dialog gives back
-  bool hasPrinter = true;         // what CheckPrinter says
-  bool printSucceeds = true;      // what PrintWindow says
-  std::function<void()> onPrint;  // runs inside PrintWindow, to look at the window then
+  std::string answer;                               // what the name dialog gives back
+  PrinterCheck check = PrinterCheck::Ready;         // what CheckPrinter says
+  PrintOutcome outcome = PrintOutcome::Accepted;    // what PrintWindow says
+  std::optional<JobEnd> jobEnd = JobEnd::Completed;  // what follows an accepted job, none: nothing yet
+  bool holdPrint = false;                           // keep PrintWindow's continuations instead of answering
+  std::function<void()> onPrint;                    // runs inside PrintWindow, to look at the window then
+  std::function<void()> onCheck;                    // runs inside CheckPrinter
 
   std::vector<std::string> calls;     // "AskName", "CheckPrinter", "PrintWindow", "ShowMessage", "Quit"
   std::vector<std::string> prompts;   // prompt and title of every AskName
   std::vector<std::string> messages;  // text of every ShowMessage
+
+  // PrintWindow's continuations while holdPrint is set.
+  std::function<void(PrintOutcome)> heldDone;
+  std::function<void(JobEnd)> heldFinished;
 
   void AskName(std::string_view prompt, std::string_view title, std::function<void(std::string)> answered) override {
     calls.emplace_back("AskName");
@@ -29,12 +39,19 @@ class FakePlatform : public Platform {
   }
   void CheckPrinter(std::function<void(PrinterCheck)> checked) override {
     calls.emplace_back("CheckPrinter");
-    checked(hasPrinter ? PrinterCheck::Ready : PrinterCheck::NoPrinter);
+    if (onCheck) onCheck();
+    checked(check);
   }
-  void PrintWindow(std::function<void(PrintOutcome)> done) override {
+  void PrintWindow(std::function<void(PrintOutcome)> done, std::function<void(JobEnd)> finished) override {
     calls.emplace_back("PrintWindow");
     if (onPrint) onPrint();
-    done(printSucceeds ? PrintOutcome::Printed : PrintOutcome::Failed);
+    if (holdPrint) {
+      heldDone = std::move(done);
+      heldFinished = std::move(finished);
+      return;
+    }
+    done(outcome);
+    if (outcome == PrintOutcome::Accepted && jobEnd) finished(*jobEnd);
   }
   void ShowMessage(std::string_view text) override {
     calls.emplace_back("ShowMessage");

@@ -29,6 +29,7 @@
 #include "ui/canvas_widget.h"
 #include "ui/fonts.h"
 #include "ui/main_window.h"
+#include "ui/page_renderer.h"
 #include "ui/qt_platform.h"
 
 namespace lesson::ui {

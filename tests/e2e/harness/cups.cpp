@@ -1,5 +1,6 @@
 #include "harness/cups.h"
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,12 +15,15 @@ namespace {
 
 // The backend: with no arguments it lists its device; with a job it copies
 // the data (from the file argument or stdin) and the options next to it.
-// The rename makes the job appear whole. FAIL_WITH in the URI makes it fail.
+// The rename makes the job appear whole. ?fail=N in the URI makes it fail
+// with exit code N; ?hang makes it wait for ever, as a printer that never
+// takes the data does.
 constexpr const char* kCaptureBackend = R"(#!/bin/sh
 if [ $# -eq 0 ]; then echo 'direct capture "Unknown" "Capture to a folder"'; exit 0; fi
 uri=${DEVICE_URI#capture:}
 dir=${uri%%\?*}
 case "$uri" in *\?fail=*) echo "ERROR: told to fail" >&2; exit "${uri##*fail=}";; esac
+case "$uri" in *\?hang) echo "INFO: waiting for the printer" >&2; exec sleep 3600;; esac
 printf '%s\n' "$5" > "$dir/job-$1.options"
 if [ -n "$6" ]; then cat "$6"; else cat; fi > "$dir/job-$1.part" || exit 1
 mv "$dir/job-$1.part" "$dir/job-$1.data"
@@ -119,7 +123,10 @@ CupsServer::CupsServer(const std::string& work_dir) {
                              ErrorLog());
 }
 
-CupsServer::~CupsServer() { cupsd_.reset(); }
+CupsServer::~CupsServer() {
+  Thaw();
+  cupsd_.reset();
+}
 
 RunResult CupsServer::Client(const std::vector<std::string>& argv) {
   return Run(argv, Env{{"CUPS_SERVER=" + socket_, "HOME=" + root_, "LC_ALL=C"}});
@@ -128,6 +135,14 @@ RunResult CupsServer::Client(const std::vector<std::string>& argv) {
 void CupsServer::AddCaptureQueue(const std::string& name, bool as_default, int fail_with) {
   std::string uri = "capture:" + jobs_;
   if (fail_with != 0) uri += "?fail=" + std::to_string(fail_with);
+  AddQueue(name, uri, as_default);
+}
+
+void CupsServer::AddHangingQueue(const std::string& name, bool as_default) {
+  AddQueue(name, "capture:" + jobs_ + "?hang", as_default);
+}
+
+void CupsServer::AddQueue(const std::string& name, const std::string& uri, bool as_default) {
   const std::string ppd = root_ + "/" + name + ".ppd";
   WriteFile(ppd, kColourPdfPpd);
   auto r = Client({"lpadmin", "-p", name, "-E", "-v", uri, "-P", ppd});
@@ -141,6 +156,48 @@ void CupsServer::AddCaptureQueue(const std::string& name, bool as_default, int f
 void CupsServer::Disable(const std::string& name) {
   const auto r = Client({"cupsdisable", name});
   if (r.exit_code != 0) throw std::runtime_error("cupsdisable failed: " + r.output);
+}
+
+void CupsServer::Reject(const std::string& name) {
+  const auto r = Client({"cupsreject", name});
+  if (r.exit_code != 0) throw std::runtime_error("cupsreject failed: " + r.output);
+}
+
+void CupsServer::DenyEveryone(const std::string& name) {
+  const auto r = Client({"lpadmin", "-p", name, "-u", "allow:root"});
+  if (r.exit_code != 0) throw std::runtime_error("lpadmin -u allow:root failed: " + r.output);
+}
+
+void CupsServer::CancelAll(const std::string& name) {
+  const auto r = Client({"cancel", "-a", name});
+  if (r.exit_code != 0) throw std::runtime_error("cancel -a failed: " + r.output);
+}
+
+namespace {
+int CountLines(const std::string& text) {
+  return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+}  // namespace
+
+int CupsServer::PendingJobs(const std::string& name) { return CountLines(Client({"lpstat", "-o", name}).output); }
+
+int CupsServer::CompletedJobs() { return CountLines(Client({"lpstat", "-W", "completed", "-o"}).output); }
+
+void CupsServer::Freeze() {
+  if (kill(cupsd_->pid(), SIGSTOP) != 0) throw std::runtime_error("cannot stop the scheduler");
+  frozen_ = true;
+}
+
+void CupsServer::Thaw() {
+  if (frozen_ && cupsd_ != nullptr && cupsd_->pid() > 0) kill(cupsd_->pid(), SIGCONT);
+  frozen_ = false;
+}
+
+void CupsServer::Kill() {
+  const pid_t pid = cupsd_->pid();
+  kill(-pid, SIGKILL);
+  WaitUntil([&] { return !cupsd_->Running(); }, std::chrono::seconds(5));
+  frozen_ = false;
 }
 
 std::vector<std::string> CupsServer::CapturedJobs() const {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 
@@ -11,7 +12,11 @@ namespace e2e {
 std::string ArtefactDir() { return LESSON_E2E_ARTEFACT_DIR; }
 
 std::string SaveArtefact(const QImage& image, const std::string& name) {
-  const std::string path = ArtefactDir() + "/" + name + ".png";
+  // Names of parameterised cases hold slashes ("Keys/KeyTest.Case/Space").
+  std::string file = name;
+  for (char& c : file)
+    if (c == '/') c = '-';
+  const std::string path = ArtefactDir() + "/" + file + ".png";
   image.save(QString::fromStdString(path), "PNG");
   return path;
 }
@@ -59,7 +64,8 @@ std::string CurrentTestName() {
 
 }  // namespace
 
-Lesson::Lesson(XServer& x, const std::string& work_dir, const std::string& cups_server) : x_(x) {
+Lesson::Lesson(XServer& x, const std::string& work_dir, const std::string& cups_server, const LessonStart& start)
+    : x_(x), start_(start) {
   const std::string home = work_dir + "/home";
   const std::string runtime = work_dir + "/runtime";
   mkdir(home.c_str(), 0700);
@@ -69,8 +75,16 @@ Lesson::Lesson(XServer& x, const std::string& work_dir, const std::string& cups_
            // No session bus: nothing may start one on the machine's behalf.
            "DBUS_SESSION_BUS_ADDRESS=unix:path=" + work_dir + "/no-bus", "NO_AT_BRIDGE=1",
            "QT_ACCESSIBILITY=0", "LANG=C.UTF-8", "LC_ALL=C.UTF-8"}};
+  // A variable of the test's replaces the usual one of the same name.
+  for (const std::string& e : start.env) {
+    const std::string name = e.substr(0, e.find('='));
+    std::erase_if(env.vars, [&](const std::string& v) { return v.substr(0, v.find('=')) == name; });
+    env.vars.push_back(e);
+  }
   log_path_ = work_dir + "/app.log";
-  app_ = std::make_unique<Child>(std::vector<std::string>{LESSON_APP_PATH}, env, log_path_);
+  std::vector<std::string> argv{LESSON_APP_PATH};
+  argv.insert(argv.end(), start.args.begin(), start.args.end());
+  app_ = std::make_unique<Child>(argv, env, log_path_);
 
   std::string seen;
   const bool mapped = WaitUntil(
@@ -78,7 +92,7 @@ Lesson::Lesson(XServer& x, const std::string& work_dir, const std::string& cups_
         std::ostringstream s;
         for (const auto& w : x_.WindowsOf(app_->pid())) {
           s << " " << w.rect.width() << "x" << w.rect.height();
-          if (w.rect.width() == kClientWidth && w.rect.height() == kClientHeight) {
+          if (w.rect.size() == start_.window || (start_.window.isEmpty() && !w.rect.isEmpty())) {
             window_ = w.id;
             client_ = w.rect;
             return true;
@@ -89,10 +103,18 @@ Lesson::Lesson(XServer& x, const std::string& work_dir, const std::string& cups_
       },
       std::chrono::seconds(20));
   if (!mapped || window_ == 0)
-    throw std::runtime_error("the window of " LESSON_APP_PATH " was not mapped with a client area of 917 x 687 (seen:" +
-                             seen + "); log: " + ReadFile(work_dir + "/app.log"));
-  // Ready when the canvas shows the line ℓ: the first paint has happened.
-  if (!WaitFor([](const QImage& s) { return IsDark(CanvasPixel(s, 100, 150)); }, nullptr, "first paint"))
+    throw std::runtime_error("the window of " LESSON_APP_PATH " was not mapped with a size of " +
+                             std::to_string(start_.window.width()) + " x " + std::to_string(start_.window.height()) +
+                             " (seen:" + seen + "); log: " + ReadFile(work_dir + "/app.log"));
+  if (start_.scale <= 0) start_.scale = client_.width() / double(kClientWidth);
+  // Ready when the canvas shows the line ℓ on white: the first paint has
+  // happened (a window not yet painted is all black).
+  if (!WaitFor(
+          [this](const QImage& s) {
+            return IsDark(ShownPixel(s, kCanvasOrigin + QPoint(100, 150))) &&
+                   IsWhite(ShownPixel(s, kCanvasOrigin + QPoint(100, 100)));
+          },
+          nullptr, "first paint"))
     throw std::runtime_error("the window never showed the line l on its canvas");
 }
 
@@ -109,6 +131,29 @@ Lesson::~Lesson() {
 }
 
 long Lesson::pid() const { return app_->pid(); }
+
+QPoint Lesson::ScreenPoint(QPointF client) const {
+  return client_.topLeft() + QPoint(static_cast<int>(std::lround(start_.origin.x() + client.x() * start_.scale)),
+                                    static_cast<int>(std::lround(start_.origin.y() + client.y() * start_.scale)));
+}
+
+QRgb Lesson::ShownPixel(const QImage& shot, QPoint p) const {
+  const QPoint at(static_cast<int>(std::floor(start_.origin.x() + (p.x() + 0.5) * start_.scale)),
+                  static_cast<int>(std::floor(start_.origin.y() + (p.y() + 0.5) * start_.scale)));
+  return shot.pixel(at);
+}
+
+QRect Lesson::ShownRect(QRect box) const {
+  const auto device = [this](double window, double origin) {
+    return static_cast<int>(std::floor(origin + window * start_.scale));
+  };
+  const QPoint top_left(device(box.left(), start_.origin.x()), device(box.top(), start_.origin.y()));
+  const QPoint past(static_cast<int>(std::ceil(start_.origin.x() + (box.right() + 1) * start_.scale)),
+                    static_cast<int>(std::ceil(start_.origin.y() + (box.bottom() + 1) * start_.scale)));
+  return QRect(top_left, past - QPoint(1, 1));
+}
+
+std::string Lesson::Log() const { return ReadFile(log_path_); }
 bool Lesson::Running() { return app_->Running(); }
 
 QImage Lesson::Shot() { return x_.Screenshot().copy(client_); }
@@ -156,7 +201,10 @@ bool Lesson::Settle() {
   return WaitFor([&](const QImage& s) { return NonClearChecked(s) == was; }, nullptr, "settle-2");
 }
 
-void Lesson::MoveClient(int x, int y) { x_.MoveTo(client_.x() + x, client_.y() + y); }
+void Lesson::MoveClient(int x, int y) {
+  const QPoint p = ScreenPoint(QPointF(x, y));
+  x_.MoveTo(p.x(), p.y());
+}
 
 void Lesson::ClickClient(int x, int y, int button) {
   MoveClient(x, y);
@@ -167,7 +215,8 @@ void Lesson::ClickClient(int x, int y, int button) {
 void Lesson::MoveCanvas(int x, int y) { MoveClient(x + kCanvasOrigin.x(), y + kCanvasOrigin.y()); }
 
 void Lesson::GlideCanvas(int x, int y, int step) {
-  x_.Glide(client_.x() + kCanvasOrigin.x() + x, client_.y() + kCanvasOrigin.y() + y, step);
+  const QPoint p = ScreenPoint(QPointF(kCanvasOrigin + QPoint(x, y)));
+  x_.Glide(p.x(), p.y(), step);
 }
 
 void Lesson::PressCanvas(int x, int y, int button) {

@@ -4,11 +4,13 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QPointF>
 #include <QRect>
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "harness/process.h"
 #include "harness/xserver.h"
@@ -33,6 +35,21 @@ int CountIn(const QImage& img, QRect box, const std::function<bool(QRgb)>& pred)
 // The lowest r+g+b inside box: how dark the darkest ink there is.
 int DarkestIn(const QImage& img, QRect box);
 
+// How a test starts the program and where it expects the window.
+struct LessonStart {
+  std::vector<std::string> args;  // after the program's name
+  std::vector<std::string> env;   // "NAME=value", added to the usual ones
+  // The size of the top-level window on the screen: the client area of 917 x
+  // 687 at scale 1, the whole screen in presentation mode; empty: the first
+  // window the program maps, whatever its size.
+  QSize window{917, 687};
+  // Device pixels per window pixel, and where the window's client area
+  // starts inside the top-level window (device pixels, may be fractional).
+  // 0: the top-level window is the client area, at whatever scale its width says.
+  double scale = 1.0;
+  QPointF origin{0, 0};
+};
+
 class Lesson {
  public:
   // The layout of the window, client coordinates.
@@ -42,7 +59,7 @@ class Lesson {
 
   // Starts the program on x. cups_server goes to CUPS_SERVER: the tests never
   // let it reach a print server of the machine.
-  Lesson(XServer& x, const std::string& work_dir, const std::string& cups_server);
+  Lesson(XServer& x, const std::string& work_dir, const std::string& cups_server, const LessonStart& start = {});
   ~Lesson();
   Lesson(const Lesson&) = delete;
   Lesson& operator=(const Lesson&) = delete;
@@ -53,10 +70,26 @@ class Lesson {
   void ExpectExit() { expect_exit_ = true; }
   long pid() const;
   bool Running();
-  const QRect& client() const { return client_; }  // on the screen
+  const QRect& client() const { return client_; }  // the top-level window on the screen
   unsigned long window() const { return window_; }
+  double scale() const { return start_.scale; }
+  // Where the window pixels are: set once a test has measured the window.
+  void SetScale(double scale, QPointF origin) {
+    start_.scale = scale;
+    start_.origin = origin;
+  }
+  // The screen point of a point of the client area, in window pixels.
+  QPoint ScreenPoint(QPointF client) const;
+  // The pixel of a shot (of the top-level window) that shows the centre of
+  // the window pixel p.
+  QRgb ShownPixel(const QImage& shot, QPoint p) const;
+  // The device pixels of a shot that show the window pixels of box (every
+  // one that shows part of one).
+  QRect ShownRect(QRect box) const;
+  // What the program wrote to standard output and standard error so far.
+  std::string Log() const;
 
-  // The client area as it looks now (kClientWidth x kClientHeight).
+  // The top-level window as it looks now (kClientWidth x kClientHeight at scale 1).
   QImage Shot();
   // Polls screenshots until pred holds (true) or about ten seconds pass
   // (false, and the last screenshot is kept as an artefact named after the test).
@@ -96,6 +129,7 @@ class Lesson {
   QRect client_;
   std::string log_path_;
   bool expect_exit_ = false;
+  LessonStart start_;
 };
 
 // Pixel helpers in canvas coordinates on a client-area screenshot.

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <QString>
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -36,11 +37,12 @@ int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
 
 }  // namespace
 
-XServer::XServer(const std::string& work_dir) {
+XServer::XServer(const std::string& work_dir, QSize screen) {
   int fds[2];
   if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
   xvfb_ = std::make_unique<Child>(
-      std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24",
+      std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                               std::to_string(screen.width()) + "x" + std::to_string(screen.height()) + "x24",
                                "-nolisten", "tcp", "-noreset"},
       Env{}, work_dir + "/xvfb.log", fds[1]);
   close(fds[1]);
@@ -238,6 +240,103 @@ void XServer::TypeUtf8(const std::string& text) {
 void XServer::Key(const char* keysym_name) {
   const KeySym ks = XStringToKeysym(keysym_name);
   KeyCode_(XKeysymToKeycode(dpy_, ks), false, true);
+}
+
+void XServer::ControlKey(const char* keysym_name) {
+  const unsigned control = XKeysymToKeycode(dpy_, XK_Control_L);
+  const unsigned code = XKeysymToKeycode(dpy_, XStringToKeysym(keysym_name));
+  XTestFakeKeyEvent(dpy_, control, True, 0);
+  XTestFakeKeyEvent(dpy_, code, True, 0);
+  XTestFakeKeyEvent(dpy_, code, False, 0);
+  XTestFakeKeyEvent(dpy_, control, False, 0);
+  XSync(dpy_, False);
+}
+
+QByteArray XServer::ConvertSelection(const char* selection, const char* target, std::chrono::milliseconds timeout) {
+  const Atom sel = XInternAtom(dpy_, selection, False);
+  const Atom tgt = XInternAtom(dpy_, target, False);
+  const Atom prop = XInternAtom(dpy_, "LESSON_E2E_SELECTION", False);
+  const Atom incr = XInternAtom(dpy_, "INCR", False);
+  const Window w = XCreateSimpleWindow(dpy_, DefaultRootWindow(dpy_), 0, 0, 1, 1, 0, 0, 0);
+  XSelectInput(dpy_, w, PropertyChangeMask);
+  XConvertSelection(dpy_, sel, tgt, prop, w, CurrentTime);
+  XFlush(dpy_);
+  QByteArray out;
+  bool incremental = false, done = false;
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  // Reads and deletes the property; the owner sends the next piece of an
+  // incremental transfer once it is gone, and an empty piece at the end.
+  auto take = [&](bool first) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(dpy_, w, prop, 0, 0x1fffffff, True, AnyPropertyType, &type, &format, &count, &after,
+                           &data) != Success)
+      return false;
+    const auto bytes = static_cast<qsizetype>(count) * (format == 32 ? static_cast<qsizetype>(sizeof(long)) : format / 8);
+    if (first && type == incr) {
+      incremental = true;
+    } else {
+      if (data != nullptr) out.append(reinterpret_cast<const char*>(data), bytes);
+      if (!incremental || bytes == 0) done = true;
+    }
+    if (data != nullptr) XFree(data);
+    return true;
+  };
+  bool notified = false;
+  while (!done && std::chrono::steady_clock::now() < end) {
+    while (XPending(dpy_) > 0) {
+      XEvent ev;
+      XNextEvent(dpy_, &ev);
+      if (ev.type == SelectionNotify && ev.xselection.requestor == w) {
+        notified = true;
+        if (ev.xselection.property == 0) {
+          done = true;  // refused
+          break;
+        }
+        take(true);
+      } else if (ev.type == PropertyNotify && notified && incremental && ev.xproperty.atom == prop &&
+                 ev.xproperty.state == PropertyNewValue) {
+        take(false);
+      }
+      if (done) break;
+    }
+    if (done) break;
+    pollfd p{ConnectionNumber(dpy_), POLLIN, 0};
+    poll(&p, 1, 50);
+  }
+  XDestroyWindow(dpy_, w);
+  XSync(dpy_, False);
+  return out;
+}
+
+std::vector<QImage> XServer::WindowIcons(unsigned long window) {
+  std::vector<QImage> out;
+  const Atom icon = XInternAtom(dpy_, "_NET_WM_ICON", False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(dpy_, window, icon, 0, 0x1fffffff, False, XA_CARDINAL, &type, &format, &count, &after,
+                         &data) != Success || data == nullptr)
+    return out;
+  // Width, height, then width x height ARGB values, each in a long.
+  const auto* v = reinterpret_cast<const unsigned long*>(data);
+  unsigned long i = 0;
+  while (i + 2 <= count) {
+    const auto w = static_cast<int>(v[i]), h = static_cast<int>(v[i + 1]);
+    i += 2;
+    if (w <= 0 || h <= 0 || i + static_cast<unsigned long>(w) * static_cast<unsigned long>(h) > count) break;
+    QImage img(w, h, QImage::Format_ARGB32);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) img.setPixel(x, y, static_cast<QRgb>(v[i + static_cast<unsigned long>(y * w + x)]));
+    i += static_cast<unsigned long>(w) * static_cast<unsigned long>(h);
+    out.push_back(img);
+  }
+  XFree(data);
+  std::sort(out.begin(), out.end(), [](const QImage& a, const QImage& b) { return a.width() > b.width(); });
+  return out;
 }
 
 }  // namespace e2e

@@ -3,9 +3,11 @@
 // and the list of top-level windows a process has mapped.
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QRect>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,8 +26,9 @@ struct TopWindow {
 
 class XServer {
  public:
-  // Starts Xvfb on a free display (chosen by the server itself) and connects.
-  explicit XServer(const std::string& work_dir);
+  // Starts Xvfb on a free display (chosen by the server itself), with one
+  // screen of the given size, and connects.
+  explicit XServer(const std::string& work_dir, QSize screen = QSize(1280, 1024));
   ~XServer();
   XServer(const XServer&) = delete;
   XServer& operator=(const XServer&) = delete;
@@ -55,6 +58,16 @@ class XServer {
   void TypeUtf8(const std::string& text);
   // A named key: "Return", "Escape", "Tab"...
   void Key(const char* keysym_name);
+  // A key held with Control: "c" for Ctrl+C.
+  void ControlKey(const char* keysym_name);
+
+  // The contents of a selection ("CLIPBOARD") converted to target
+  // ("image/png"), as its owner sends it; empty when nobody owns it or the
+  // owner refuses the target (within the timeout).
+  QByteArray ConvertSelection(const char* selection, const char* target,
+                              std::chrono::milliseconds timeout = std::chrono::seconds(5));
+  // The icons a window offers the window manager (_NET_WM_ICON), largest first.
+  std::vector<QImage> WindowIcons(unsigned long window);
 
  private:
   void KeyCode_(unsigned code, bool shift, bool sync);

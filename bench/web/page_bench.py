@@ -1,0 +1,206 @@
+#!/usr/bin/python3
+"""The page in Debian's headless Chromium: the time from opening the file
+to the lesson's first frame, and during a scripted drag of C (2,000 moves
+by DevTools' Input domain, which delivers one move a frame as a real mouse
+does once Chromium aligns input to frames) each frame's main-thread time
+and the frames dropped, read from Chromium's own trace.
+
+Main-thread time of a frame: the CPU time of the page's renderer main
+thread in its top-level tasks (input dispatch, the animation-frame
+callback, style, layout, paint, commit) from the end of one BeginMainFrame
+to the end of the next; waits for the compositor do not count. A frame is dropped
+when the compositor reports it so (PipelineReporter, STATE_DROPPED) while
+the drag runs.
+
+With --step MODULE (bench/web's drag step built for the web as one
+script), it first runs that in a page of its own and prints its line
+"drag_step ...", the same step as under Node, in the browser's engine.
+
+Usage: page_bench.py PAGE [MOVES] [--step MODULE]
+"""
+import json
+import os
+import re
+import shutil
+import statistics
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../tests/web"))
+from selenium import webdriver  # noqa: E402
+from selenium.webdriver.chrome.service import Service  # noqa: E402
+
+import harness  # noqa: E402
+
+# Few categories, so the trace buffer holds a whole drag: top-level tasks,
+# and the frames' own events (BeginMainFrame, PipelineReporter).
+CATEGORIES = "toplevel,benchmark"
+CHUNK = 100
+
+
+def browser():
+    o = webdriver.ChromeOptions()
+    o.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
+    profile = tempfile.mkdtemp(prefix="lesson-bench-profile-")
+    for a in ("--headless=new", "--no-sandbox", "--disable-gpu", "--hide-scrollbars", "--mute-audio",
+              "--no-first-run", "--disable-extensions", "--disable-background-networking",
+              "--disable-component-update", "--disable-sync", "--user-data-dir=" + profile,
+              "--window-size=%d,%d" % (harness.WINDOW_W, harness.WINDOW_H)):
+        o.add_argument(a)
+    o.set_capability("goog:loggingPrefs", {"performance": "ALL", "browser": "ALL"})
+    o.add_experimental_option("perfLoggingPrefs", {"enableNetwork": False, "enablePage": False,
+                                                   "traceCategories": CATEGORIES})
+    d = webdriver.Chrome(service=Service(shutil.which("chromedriver") or "/usr/bin/chromedriver"), options=o)
+    d.profile_dir = profile
+    harness.metrics(d, harness.WINDOW_W, harness.WINDOW_H)
+    return d
+
+
+def trace_events(driver):
+    out = []
+    for entry in driver.get_log("performance"):
+        m = json.loads(entry["message"])["message"]
+        if m["method"] == "Tracing.dataCollected":
+            out.append(m["params"])
+    return out
+
+
+def first_frame(driver, page):
+    """Milliseconds from the navigation's start to the first animation frame
+    after the lesson showed its window (the frame that paints it)."""
+    driver.get("file://" + page)
+    harness.wait_for(driver, lambda: driver.execute_script("return document.documentElement.dataset.ready === 'true'"),
+                     what="the lesson to start")
+    return driver.execute_script("return performance.getEntriesByName('lesson-first-frame')[0].startTime")
+
+
+def drag(driver, moves):
+    """The drag, and the trace of it. The trace buffer holds a few seconds,
+    and ChromeDriver hands over what it holds at each read of the log, so
+    the log is read every CHUNK moves and once more at the end."""
+    i = harness.Input(driver)
+    cx, cy = 300, 350
+    events, reads = [], []
+    trace_events(driver)
+    i.press_canvas(cx, cy)
+    t0 = time.monotonic()  # the trace's clock on Linux
+    for k in range(moves):
+        phase = k % 240
+        dx = phase if phase < 120 else 240 - phase
+        i.mouse("mouseMoved", harness.AREA_LEFT + cx + dx - 60, harness.AREA_TOP + cy + (k // 7 % 40) - 20, "left")
+        if k % CHUNK == CHUNK - 1:
+            r0 = time.monotonic()
+            events += trace_events(driver)
+            reads.append((r0 * 1e6, time.monotonic() * 1e6))
+    i.release_canvas(cx, cy)
+    t1 = time.monotonic()
+    for _ in range(3):
+        harness.settle(driver)
+        events += trace_events(driver)
+    return (t0 * 1e6, t1 * 1e6), reads, events
+
+
+def analyse(window, reads, events):
+    start, end = window
+    inside = [e for e in events if start <= e.get("ts", 0) <= end]
+    # A read of the log may hand over an event twice.
+    inside = list({(e.get("pid"), e.get("tid"), e.get("ts"), e.get("name"), e.get("ph")): e for e in inside}.values())
+    begins = [e for e in inside if e.get("name") == "ProxyMain::BeginMainFrame" and e.get("ph") == "X"]
+    if not begins:
+        sys.exit("page_bench: FAILED: no frames in the trace during the drag")
+    # The page's renderer: the main thread that made the most frames.
+    counts = {}
+    for e in begins:
+        counts[(e["pid"], e["tid"])] = counts.get((e["pid"], e["tid"]), 0) + 1
+    pid, tid = max(counts, key=counts.get)
+    main = [e for e in inside if e["pid"] == pid and e["tid"] == tid and e.get("ph") == "X"]
+    tasks = sorted((e["ts"], e.get("tdur", e["dur"])) for e in main
+                   if e["name"] in ("ThreadControllerImpl::RunTask", "RunTask"))
+    inputs = sorted(e["ts"] for e in main if e["name"] == "WidgetBaseInputHandler::OnHandleInputEvent")
+    frames = sorted(e["ts"] + e["dur"] for e in main if e["name"] == "ProxyMain::BeginMainFrame")
+    # Frames that handled a move of the drag; those while the log was read
+    # (when no move comes) are left out.
+    per_frame = []
+    k = j = 0
+    previous = frames[0]
+    while k < len(tasks) and tasks[k][0] < previous:
+        k += 1
+    while j < len(inputs) and inputs[j] < previous:
+        j += 1
+    for f in frames[1:]:
+        busy = 0
+        while k < len(tasks) and tasks[k][0] < f:
+            busy += tasks[k][1]
+            k += 1
+        moved = False
+        while j < len(inputs) and inputs[j] < f:
+            moved = True
+            j += 1
+        if moved:
+            per_frame.append(busy / 1000.0)
+        previous = f
+    intervals = [(b - a) / 1000.0 for a, b in zip(frames, frames[1:])]
+    dropped = 0
+    for e in inside:
+        if e.get("name") != "PipelineReporter" or e["pid"] != pid:
+            continue
+        if any(r0 <= e["ts"] <= r1 + 50000 for r0, r1 in reads):
+            continue
+        rep = e.get("args", {}).get("frame_reporter", {}) or e.get("args", {}).get("chrome_frame_reporter", {})
+        if rep.get("state") == "STATE_DROPPED":
+            dropped += 1
+    return per_frame, intervals, dropped
+
+
+def drag_step(driver, module):
+    """The drag step's line, from the browser's console."""
+    html = os.path.join(os.path.dirname(os.path.abspath(module)), "drag_step.html")
+    with open(html, "w", encoding="utf-8") as f:
+        f.write('<!DOCTYPE html><meta charset="utf-8"><title>drag step</title><script src="%s"></script>\n'
+                % os.path.basename(module))
+    driver.get("file://" + html)
+
+    def line():
+        for entry in driver.get_log("browser"):
+            m = re.search(r"drag_step [\d. ]+", entry.get("message", ""))
+            if m:
+                return m.group(0).strip()
+        return None
+    return harness.wait_for(driver, line, timeout=120, what="the drag step to finish")
+
+
+def main():
+    args = sys.argv[1:]
+    module = None
+    if "--step" in args:
+        k = args.index("--step")
+        module = args[k + 1]
+        del args[k:k + 2]
+    page = os.path.abspath(args[0])
+    moves = int(args[1]) if len(args) > 1 else 2000
+    driver = browser()
+    try:
+        if module:
+            print(drag_step(driver, module), "(in Chromium)")
+        opens = [first_frame(driver, page) for _ in range(5)]
+        harness.settle(driver)
+        window, reads, events = drag(driver, moves)
+    finally:
+        harness.stop_browser(driver)
+    per_frame, intervals, dropped = analyse(window, reads, events)
+    refresh = statistics.median(intervals)
+    med, worst = statistics.median(per_frame), max(per_frame)
+    print("page: %s, %d bytes (%.0f KB; target at most 1 MB)" % (page, os.path.getsize(page),
+                                                                   os.path.getsize(page) / 1024))
+    print("open to first frame: median %.0f ms of 5 openings (min %.0f, max %.0f; target at most 500 ms)" %
+          (statistics.median(opens), min(opens), max(opens)))
+    print("drag: %d moves in %.1f s, %d frames with a move, refresh interval %.2f ms" %
+          (moves, (window[1] - window[0]) / 1e6, len(per_frame), refresh))
+    print("main-thread time a frame: median %.2f ms (%.0f %% of the interval; target at most 25 %%), max %.2f ms" %
+          (med, 100 * med / refresh, worst))
+    print("frames dropped during the drag: %d (target 0; the moments the trace is read are left out)" % dropped)
+
+
+if __name__ == "__main__":
+    main()

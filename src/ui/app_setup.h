@@ -1,0 +1,21 @@
+// What the program sets up around its window once the application exists:
+// Qt's Japanese texts, the window icon, and a word on standard error when
+// the Japanese faces are missing.
+#pragma once
+
+#include <QIcon>
+#include <QString>
+
+class QApplication;
+
+namespace lesson::ui {
+
+// Loads Qt's own Japanese translation (standard buttons, the text field's
+// context menu) whatever the system's language: the window is Japanese.
+// False when the translation is not installed (qt6-translations-l10n).
+bool LoadQtJapanese(QApplication& app);
+
+// The project's icon in every size it ships, from the compiled-in resources.
+QIcon LessonIcon();
+
+}  // namespace lesson::ui

@@ -1,0 +1,543 @@
+// The browser shell's view of the lesson: a few C functions the page calls.
+// The page forwards clicks and pointer events here and, once per animation
+// frame, asks what changed since its last look (web_changes): the lesson's
+// own record of changes, as one JSON text, with the raster's changed
+// rectangles converted to RGBA in place, so the page copies only those.
+// Requests to the page (the name dialog, printing, a message, quitting)
+// travel in the same text; their answers come back through web_answer and
+// web_printed, as the platform's continuations expect.
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "lesson/lesson.h"
+#include "lesson/platform.h"
+
+namespace lesson::web {
+namespace {
+
+// --- JSON text -------------------------------------------------------------
+
+class Json {
+ public:
+  void Raw(std::string_view s) { out_.append(s); }
+  void Comma() {
+    if (!out_.empty() && out_.back() != '[' && out_.back() != '{' && out_.back() != ':') out_.push_back(',');
+  }
+  void Key(std::string_view k) {
+    Comma();
+    String(k);
+    out_.push_back(':');
+  }
+  void String(std::string_view s) {
+    out_.push_back('"');
+    for (const char ch : s) {
+      const auto c = static_cast<unsigned char>(ch);
+      switch (c) {
+        case '"': out_.append("\\\""); break;
+        case '\\': out_.append("\\\\"); break;
+        case '\n': out_.append("\\n"); break;
+        case '\r': out_.append("\\r"); break;
+        case '\t': out_.append("\\t"); break;
+        default:
+          if (c < 0x20) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", c);
+            out_.append(buf);
+          } else {
+            out_.push_back(ch);
+          }
+      }
+    }
+    out_.push_back('"');
+  }
+  // Places far off (a parked segment, a drag far outside) stay finite.
+  void Number(double v) {
+    if (!std::isfinite(v)) v = v < 0 ? -1e6 : 1e6;
+    v = std::clamp(v, -1e6, 1e6);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.9g", v);
+    out_.append(buf);
+  }
+  void Int(long v) { out_.append(std::to_string(v)); }
+  void Bool(bool b) { out_.append(b ? "true" : "false"); }
+  void Colour(Rgb c) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "\"#%02x%02x%02x\"", c.r, c.g, c.b);
+    out_.append(buf);
+  }
+  void Item() { Comma(); }
+  const std::string& Text() const { return out_; }
+  void Clear() { out_.clear(); }
+
+ private:
+  std::string out_;
+};
+
+const char* FaceName(Face f) {
+  switch (f) {
+    case Face::PGothic: return "gothic";
+    case Face::PMincho: return "mincho";
+    case Face::Kyokasho: return "kyokasho";
+    case Face::Default: break;
+  }
+  return "default";
+}
+
+const char* KindName(Kind k) {
+  switch (k) {
+    case Kind::Button: return "button";
+    case Kind::CheckBox: return "check";
+    case Kind::OptionButton: return "option";
+    case Kind::Canvas: return "canvas";
+    case Kind::Label: break;
+  }
+  return "label";
+}
+
+void WriteStyle(Json& j, const TextStyle& s) {
+  j.Raw("{");
+  j.Key("face");
+  j.String(FaceName(s.face));
+  j.Key("points");
+  j.Number(s.points);
+  j.Key("bold");
+  j.Bool(s.bold);
+  j.Key("italic");
+  j.Bool(s.italic);
+  j.Raw("}");
+}
+
+// --- Platform --------------------------------------------------------------
+
+// What the lesson asked of the page since the last look; the page serves
+// it after showing the state the request belongs to.
+struct Requests {
+  std::optional<std::pair<std::string, std::string>> askName;  // prompt, title
+  bool print = false;
+  std::vector<std::string> messages;
+  bool quit = false;
+};
+
+class WebPlatform : public Platform {
+ public:
+  void AskName(std::string_view prompt, std::string_view title, std::function<void(std::string)> answered) override {
+    requests.askName.emplace(std::string(prompt), std::string(title));
+    answered_ = std::move(answered);
+  }
+  // The browser's own print dialog chooses the printer; there is nothing to ask first.
+  void CheckPrinter(std::function<void(PrinterCheck)> checked) override { checked(PrinterCheck::Ready); }
+  void PrintWindow(std::function<void(PrintOutcome)> done, std::function<void(JobEnd)> finished) override {
+    requests.print = true;
+    printed_ = std::move(done);
+    finished_ = std::move(finished);
+  }
+  void ShowMessage(std::string_view text) override { requests.messages.emplace_back(text); }
+  void Quit() override { requests.quit = true; }
+
+  // The dialog's answer ("" when cancelled).
+  void Answer(std::string name) {
+    if (auto f = std::exchange(answered_, nullptr)) f(std::move(name));
+  }
+  // The browser reports no outcome: its own print dialog and the system
+  // tell the user of any fault, so a page handed to it counts as accepted
+  // and, for the lesson, as done.
+  void Printed() {
+    if (auto f = std::exchange(printed_, nullptr)) f(PrintOutcome::Accepted);
+    if (auto f = std::exchange(finished_, nullptr)) f(JobEnd::Completed);
+  }
+
+  Requests requests;
+
+ private:
+  std::function<void(std::string)> answered_;
+  std::function<void(PrintOutcome)> printed_;
+  std::function<void(JobEnd)> finished_;
+};
+
+// --- What the page shows ---------------------------------------------------
+
+class Session {
+ public:
+  Session() : lesson_(&platform_) {
+    lesson_.Load();
+    const Raster& r = lesson_.raster();
+    rgba_.assign(static_cast<std::size_t>(r.Width()) * r.Height(), 0xffffffffu);
+    for (int i = 0; i < 256; ++i) {
+      const Rgb c = PaletteRgb(i);
+      palette_[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>(c.r) |
+                                              (static_cast<std::uint32_t>(c.g) << 8) |
+                                              (static_cast<std::uint32_t>(c.b) << 16) | 0xff000000u;
+    }
+    lesson_.overlay.ForEachLine([this](OverlayId id, const LineObject&) { lineIds_.push_back(id); });
+    lesson_.overlay.ForEachLabel([this](OverlayId id, const LabelObject&) { labelIds_.push_back(id); });
+  }
+
+  std::uint8_t* Rgba() { return reinterpret_cast<std::uint8_t*>(rgba_.data()); }
+  Lesson& lesson() { return lesson_; }
+  WebPlatform& platform() { return platform_; }
+
+  const std::string& Layout();
+  const std::string& Changes();
+
+ private:
+  void WriteControl(Ctl c);
+  void WriteRaster(const std::vector<PixelRect>& rects);
+
+  WebPlatform platform_;
+  Lesson lesson_;
+  Json json_;
+  std::vector<OverlayId> lineIds_, labelIds_;  // the page's order of lines and labels
+  std::array<std::uint32_t, 256> palette_{};
+  std::vector<std::uint32_t> rgba_;
+};
+
+int IndexOf(const std::vector<OverlayId>& ids, OverlayId id) {
+  const auto it = std::find(ids.begin(), ids.end(), id);
+  return it == ids.end() ? -1 : static_cast<int>(it - ids.begin());
+}
+
+const std::string& Session::Layout() {
+  Json& j = json_;
+  j.Clear();
+  j.Raw("{");
+  j.Key("controls");
+  j.Raw("[");
+  for (const ControlSpec& c : Inventory()) {
+    j.Item();
+    j.Raw("{");
+    j.Key("name");
+    j.String(c.name);
+    j.Key("kind");
+    j.String(KindName(c.kind));
+    j.Key("caption");
+    j.String(c.caption);
+    j.Key("left");
+    j.Int(c.left);
+    j.Key("top");
+    j.Int(c.top);
+    j.Key("width");
+    j.Int(c.width);
+    j.Key("height");
+    j.Int(c.height);
+    j.Key("style");
+    WriteStyle(j, c.style);
+    if (c.fore) {
+      j.Key("fore");
+      j.Colour(*c.fore);
+    }
+    if (c.back) {
+      j.Key("back");
+      j.Colour(*c.back);
+    }
+    j.Key("transparent");
+    j.Bool(c.transparent);
+    j.Key("sizedToText");
+    j.Bool(c.sizedToText);
+    j.Key("alignRight");
+    j.Bool(c.alignRight);
+    j.Raw("}");
+  }
+  j.Raw("]");
+  j.Key("labels");
+  j.Raw("[");
+  lesson_.overlay.ForEachLabel([&j](OverlayId id, const LabelObject& l) {
+    j.Item();
+    j.Raw("{");
+    j.Key("style");
+    WriteStyle(j, l.style);
+    j.Key("fore");
+    j.Colour(l.fore);
+    j.Key("opaque");
+    j.Bool(l.opaque);
+    j.Key("back");
+    j.Colour(l.back);
+    j.Key("emptyWidth");
+    j.Int(l.layoutWidth);
+    j.Key("emptyHeight");
+    j.Int(l.layoutHeight);
+    j.Key("role");
+    j.String(id.kind == OverlayKind::NameLabel ? "name" : "letter");
+    j.Raw("}");
+  });
+  j.Raw("]");
+  j.Key("lines");
+  j.Int(static_cast<long>(lineIds_.size()));
+  j.Key("pictures");
+  j.Raw("[");
+  for (const PictureObject* p : {&lesson_.overlay.pictureL, &lesson_.overlay.pictureM}) {
+    j.Item();
+    j.Raw("{");
+    j.Key("width");
+    j.Int(p->width);
+    j.Key("height");
+    j.Int(p->height);
+    j.Raw("}");
+  }
+  j.Raw("]");
+  j.Key("shapeOutline");
+  j.Colour(lesson_.overlay.eraserCursor.outline);
+  j.Key("raster");
+  j.Raw("[");
+  j.Int(lesson_.raster().Width());
+  j.Item();
+  j.Int(lesson_.raster().Height());
+  j.Raw("]");
+  j.Raw("}");
+  return j.Text();
+}
+
+void Session::WriteControl(Ctl c) {
+  Json& j = json_;
+  const ControlState& s = lesson_.ctl(c);
+  j.Item();
+  j.Raw("[");
+  j.Int(static_cast<int>(c));
+  j.Item();
+  j.Bool(s.enabled);
+  j.Item();
+  j.Bool(s.visible);
+  j.Item();
+  j.Bool(Spec(c).kind == Kind::OptionButton ? s.selected : s.checked);
+  j.Item();
+  j.Bool(s.bold);
+  j.Item();
+  j.String(s.caption);
+  j.Raw("]");
+}
+
+// Exactly the rectangles the lesson reports, converted to RGBA.
+void Session::WriteRaster(const std::vector<PixelRect>& rects) {
+  Json& j = json_;
+  j.Key("rects");
+  j.Raw("[");
+  const Raster& raster = lesson_.raster();
+  for (const PixelRect& r : rects) {
+    for (int y = r.top; y < r.top + r.height; ++y) {
+      const std::uint8_t* src = raster.Row(y) + r.left;
+      std::uint32_t* dst = rgba_.data() + static_cast<std::size_t>(y) * raster.Width() + r.left;
+      for (int x = 0; x < r.width; ++x) dst[x] = palette_[src[x]];
+    }
+    j.Item();
+    j.Raw("[");
+    j.Int(r.left);
+    j.Item();
+    j.Int(r.top);
+    j.Item();
+    j.Int(r.width);
+    j.Item();
+    j.Int(r.height);
+    j.Raw("]");
+  }
+  j.Raw("]");
+}
+
+const std::string& Session::Changes() {
+  const lesson::Changes ch = lesson_.TakeChanges();
+  Json& j = json_;
+  j.Clear();
+  j.Raw("{");
+  if (ch.title) {
+    j.Key("title");
+    j.String(lesson_.title);
+  }
+
+  j.Key("controls");
+  j.Raw("[");
+  for (const Ctl c : ch.controls) WriteControl(c);
+  j.Raw("]");
+
+  const Overlay& o = lesson_.overlay;
+  std::vector<int> lines, labels;
+  std::array<bool, 2> pictures{};
+  bool shape = false;
+  for (const OverlayId& id : ch.overlay) {
+    switch (id.kind) {
+      case OverlayKind::VertexLetter:
+      case OverlayKind::MarkLetter:
+      case OverlayKind::NameLabel: labels.push_back(IndexOf(labelIds_, id)); break;
+      case OverlayKind::PictureL: pictures[0] = true; break;
+      case OverlayKind::PictureM: pictures[1] = true; break;
+      case OverlayKind::EraserCursor: shape = true; break;
+      default: lines.push_back(IndexOf(lineIds_, id)); break;
+    }
+  }
+
+  j.Key("lines");
+  j.Raw("[");
+  int at = 0;
+  o.ForEachLine([&](OverlayId, const LineObject& l) {
+    const int i = at++;
+    if (std::find(lines.begin(), lines.end(), i) == lines.end()) return;
+    j.Item();
+    j.Raw("[");
+    j.Int(i);
+    for (double v : {l.x1, l.y1, l.x2, l.y2}) {
+      j.Item();
+      j.Number(v);
+    }
+    j.Item();
+    j.Colour(l.color);
+    j.Item();
+    j.Int(l.width);
+    j.Item();
+    j.Bool(l.visible);
+    j.Raw("]");
+  });
+  j.Raw("]");
+
+  j.Key("labels");
+  j.Raw("[");
+  at = 0;
+  o.ForEachLabel([&](OverlayId, const LabelObject& l) {
+    const int i = at++;
+    if (std::find(labels.begin(), labels.end(), i) == labels.end()) return;
+    j.Item();
+    j.Raw("[");
+    j.Int(i);
+    j.Item();
+    j.String(l.caption);  // the page shows it as plain text
+    j.Item();
+    j.Number(l.left);
+    j.Item();
+    j.Number(l.top);
+    j.Item();
+    j.Bool(l.visible);
+    j.Raw("]");
+  });
+  j.Raw("]");
+
+  j.Key("pictures");
+  j.Raw("[");
+  const PictureObject* pics[] = {&o.pictureL, &o.pictureM};
+  for (int i = 0; i < 2; ++i) {
+    if (!pictures[static_cast<std::size_t>(i)]) continue;
+    j.Item();
+    j.Raw("[");
+    j.Int(i);
+    j.Item();
+    j.Number(pics[i]->left);
+    j.Item();
+    j.Number(pics[i]->top);
+    j.Raw("]");
+  }
+  j.Raw("]");
+
+  if (shape) {
+    const ShapeObject& s = o.eraserCursor;
+    j.Key("shape");
+    j.Raw("[");
+    for (double v : {s.left, s.top, s.width, s.height}) {
+      j.Item();
+      j.Number(v);
+    }
+    j.Item();
+    j.Bool(s.visible);
+    j.Raw("]");
+  }
+
+  WriteRaster(ch.raster);
+
+  Requests& rq = platform_.requests;
+  if (rq.askName) {
+    j.Key("askName");
+    j.Raw("[");
+    j.String(rq.askName->first);
+    j.Item();
+    j.String(rq.askName->second);
+    j.Raw("]");
+  }
+  if (rq.print) {
+    j.Key("print");
+    j.Bool(true);
+  }
+  if (!rq.messages.empty()) {
+    j.Key("messages");
+    j.Raw("[");
+    for (const std::string& m : rq.messages) {
+      j.Item();
+      j.String(m);
+    }
+    j.Raw("]");
+  }
+  if (rq.quit) {
+    j.Key("quit");
+    j.Bool(true);
+  }
+  rq = Requests{};
+  j.Raw("}");
+  return j.Text();
+}
+
+std::unique_ptr<Session> session;
+
+MouseButton ButtonOf(int b) {
+  switch (b) {
+    case 0: return MouseButton::Left;
+    case 1: return MouseButton::Middle;
+    case 2: return MouseButton::Right;
+    default: return MouseButton::Other;
+  }
+}
+
+}  // namespace
+}  // namespace lesson::web
+
+using lesson::web::session;
+
+extern "C" {
+
+// A new lesson after start-up; any earlier one is dropped.
+EMSCRIPTEN_KEEPALIVE void web_start() {
+  session.reset();
+  session = std::make_unique<lesson::web::Session>();
+}
+
+// The control inventory and the overlay objects' fixed looks, as JSON.
+EMSCRIPTEN_KEEPALIVE const char* web_layout() { return session->Layout().c_str(); }
+
+// What changed since the last call, as JSON; valid until the next call.
+// The first call reports everything.
+EMSCRIPTEN_KEEPALIVE const char* web_changes() { return session->Changes().c_str(); }
+
+// The raster as RGBA, row by row, brought up to date by web_changes in the
+// rectangles it reports.
+EMSCRIPTEN_KEEPALIVE std::uint8_t* web_rgba() { return session->Rgba(); }
+
+// A user click on the control of this index (the inventory's order).
+EMSCRIPTEN_KEEPALIVE void web_click(int control) {
+  if (control < 0 || control >= lesson::kControlCount) return;
+  session->lesson().Click(static_cast<lesson::Ctl>(control));
+}
+
+// Pointer events of the canvas in drawing-area pixels; buttons as the
+// browser numbers them (0 left, 1 middle, 2 right).
+EMSCRIPTEN_KEEPALIVE void web_press(int button, double x, double y) {
+  session->lesson().Press(lesson::web::ButtonOf(button), x, y);
+}
+EMSCRIPTEN_KEEPALIVE void web_move(double x, double y) { session->lesson().Move(x, y); }
+EMSCRIPTEN_KEEPALIVE void web_release(int button, double x, double y) {
+  session->lesson().Release(lesson::web::ButtonOf(button), x, y);
+}
+// The pointer was taken away (the system cancelled it): the gesture ends
+// where the pointer last was.
+EMSCRIPTEN_KEEPALIVE void web_end_gesture() { session->lesson().EndGesture(); }
+
+// The name dialog's answer, UTF-8; "" when it was cancelled.
+EMSCRIPTEN_KEEPALIVE void web_answer(const char* text) { session->platform().Answer(text != nullptr ? text : ""); }
+
+// The browser's print dialog has been shown and closed.
+EMSCRIPTEN_KEEPALIVE void web_printed() { session->platform().Printed(); }
+
+}  // extern "C"
