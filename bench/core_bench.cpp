@@ -1,7 +1,12 @@
 // How much one pointer event costs the core, against one copy of the whole
-// raster measured in the same run. Every case also asks what changed
-// (TakeChanges: the controls, the overlay objects and the raster rectangles),
-// as the window does after each event.
+// raster measured in the same run. Every event case settles the painting and
+// takes the raster rectangles written, the part of the change record the
+// core has always kept. The cases named *_WithRecord take the whole record
+// instead (TakeChanges: the controls, the title, the overlay objects and the
+// rectangles), as the window does after each event. Before the lesson kept
+// that record, the window itself compared every control and overlay object
+// with its last copy, and the written tiles with its own copy of the raster,
+// after each event: work outside the core, which no core case measured.
 //
 // At the end a table gives the median CPU time of each case and its ratio to
 // the median of the copy.
@@ -26,6 +31,19 @@ using lesson::MouseButton;
 
 constexpr const char* kBaseline = "BM_CopyWholeRaster";
 
+// After an event: the deferred painting done and the raster's rectangles
+// taken (canvas() settles first).
+void TakeRasterChanges(Lesson& form) {
+  auto rects = form.canvas().raster.TakeDamage();
+  benchmark::DoNotOptimize(rects.data());
+}
+// After an event: the whole record, as the window asks for it.
+void TakeAllChanges(Lesson& form) {
+  auto changes = form.TakeChanges();
+  benchmark::DoNotOptimize(changes.raster.data());
+}
+using Taker = void (*)(Lesson&);
+
 // The baseline: one pass over the canvas.
 void BM_CopyWholeRaster(benchmark::State& state) {
   const std::size_t size = static_cast<std::size_t>(lesson::fig::kCanvasWidth) * lesson::fig::kCanvasHeight;
@@ -49,7 +67,7 @@ void StartDragOfC(Lesson& form, bool nonClear) {
 
 // One accepted step of C from the initial figure: alternate +1 / -1 px so
 // the figure stays where it starts.
-void DragOfC(benchmark::State& state, bool nonClear) {
+void DragOfC(benchmark::State& state, bool nonClear, Taker take) {
   Lesson form;
   StartDragOfC(form, nonClear);
   const double x0 = form.figure.c.x, y0 = form.figure.c.y;
@@ -57,14 +75,13 @@ void DragOfC(benchmark::State& state, bool nonClear) {
   for (auto _ : state) {
     out = !out;
     form.Move(out ? x0 + 1 : x0, y0);
-    auto changes = form.TakeChanges();
-    benchmark::DoNotOptimize(changes.raster.data());
+    take(form);
   }
   if (form.figure.c.x != x0 && form.figure.c.x != x0 + 1) state.SkipWithError("a drag step was refused");
 }
 // The same, but sweeping C 150 px right and back one pixel a step, so that
 // every step puts C where the last few steps did not.
-void BM_DragStepC_Sweep(benchmark::State& state) {
+void DragSweepOfC(benchmark::State& state, Taker take) {
   Lesson form;
   StartDragOfC(form, false);
   const double x0 = form.figure.c.x, y0 = form.figure.c.y;
@@ -72,14 +89,14 @@ void BM_DragStepC_Sweep(benchmark::State& state) {
   for (auto _ : state) {
     const int phase = step++ % 300;
     form.Move(x0 + (phase < 150 ? phase + 1 : 299 - phase), y0);
-    auto changes = form.TakeChanges();
-    benchmark::DoNotOptimize(changes.raster.data());
+    take(form);
   }
 }
+void BM_DragStepC_Sweep(benchmark::State& state) { DragSweepOfC(state, TakeRasterChanges); }
 BENCHMARK(BM_DragStepC_Sweep);
 
-void BM_DragStepC(benchmark::State& state) { DragOfC(state, false); }
-void BM_DragStepC_NonClear(benchmark::State& state) { DragOfC(state, true); }
+void BM_DragStepC(benchmark::State& state) { DragOfC(state, false, TakeRasterChanges); }
+void BM_DragStepC_NonClear(benchmark::State& state) { DragOfC(state, true, TakeRasterChanges); }
 BENCHMARK(BM_DragStepC);
 BENCHMARK(BM_DragStepC_NonClear);
 
@@ -90,8 +107,7 @@ void BM_RightPress(benchmark::State& state) {
   form.TakeChanges();
   for (auto _ : state) {
     form.Press(MouseButton::Right, 400, 300);
-    auto changes = form.TakeChanges();
-    benchmark::DoNotOptimize(changes.raster.data());
+    TakeRasterChanges(form);
   }
 }
 BENCHMARK(BM_RightPress);
@@ -102,15 +118,14 @@ void BM_InitScreen(benchmark::State& state) {
   form.TakeChanges();
   for (auto _ : state) {
     form.InitialScreen();
-    auto changes = form.TakeChanges();
-    benchmark::DoNotOptimize(changes.raster.data());
+    TakeRasterChanges(form);
   }
 }
 BENCHMARK(BM_InitScreen);
 
 // One move of the thick red memo pen (6 px): a short diagonal segment, back
 // and forth, as a hand writes.
-void BM_MemoSegment6(benchmark::State& state) {
+void MemoSegment6(benchmark::State& state, Taker take) {
   Lesson form;
   form.Load();
   form.Click(Ctl::MemoButton);
@@ -122,11 +137,28 @@ void BM_MemoSegment6(benchmark::State& state) {
   for (auto _ : state) {
     out = !out;
     form.Move(out ? 205 : 200, out ? 254 : 250);
-    auto changes = form.TakeChanges();
-    benchmark::DoNotOptimize(changes.raster.data());
+    take(form);
   }
 }
+void BM_MemoSegment6(benchmark::State& state) { MemoSegment6(state, TakeRasterChanges); }
 BENCHMARK(BM_MemoSegment6);
+
+// The same events with the whole change record taken after each.
+void BM_DragStepC_Sweep_WithRecord(benchmark::State& state) { DragSweepOfC(state, TakeAllChanges); }
+void BM_DragStepC_WithRecord(benchmark::State& state) { DragOfC(state, false, TakeAllChanges); }
+void BM_MemoSegment6_WithRecord(benchmark::State& state) { MemoSegment6(state, TakeAllChanges); }
+BENCHMARK(BM_DragStepC_Sweep_WithRecord);
+BENCHMARK(BM_DragStepC_WithRecord);
+BENCHMARK(BM_MemoSegment6_WithRecord);
+
+// The record alone when nothing changed: what every event pays for it at least.
+void BM_Part_TakeChangesOfNothing(benchmark::State& state) {
+  Lesson form;
+  form.Load();
+  form.TakeChanges();
+  for (auto _ : state) TakeAllChanges(form);
+}
+BENCHMARK(BM_Part_TakeChangesOfNothing);
 
 // The parts of a drag step, to see where its time goes.
 void BM_Part_DrawAngleMarks(benchmark::State& state) {

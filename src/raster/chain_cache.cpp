@@ -31,20 +31,35 @@ ChainCache::Chain& ChainCache::Start(const Key& key) {
 }
 
 void ChainCache::Seal(Chain& chain) {
+  // The tile row being gathered is kept in locals and stored when the next
+  // one starts. Rows are inside the area (y >= 0).
+  int tileRow = -1;
+  std::uint64_t tilePieces = 0;
   for (const auto& [y, pieces] : chain.rows) {
-    const int tileRow = y / Raster::kTile;
-    if (!chain.tiles.empty() && chain.tiles.back().first == tileRow) {
-      chain.tiles.back().second |= pieces;
-    } else {
-      chain.tiles.emplace_back(tileRow, pieces);
+    const int t = static_cast<int>(static_cast<unsigned>(y) / Raster::kTile);
+    if (t != tileRow) {
+      if (tileRow >= 0) chain.tiles.emplace_back(tileRow, tilePieces);
+      tileRow = t;
+      tilePieces = 0;
     }
+    tilePieces |= pieces;
   }
+  if (tileRow >= 0) chain.tiles.emplace_back(tileRow, tilePieces);
 }
 
 void ChainCache::Paint(const Chain& chain, Raster& raster, std::uint8_t colour) {
-  std::uint8_t* pixels = raster.RowForWriting(0);
-  for (const std::uint32_t o : chain.offsets) pixels[o] = colour;
-  for (const auto& [y, pieces] : chain.rows) raster.MarkRowWritten(y, pieces);
+  std::uint8_t* const pixels = raster.RowForWriting(0);
+  // Four pixels a step: the loop's own counting costs more than the stores.
+  const std::uint32_t* o = chain.offsets.data();
+  const std::uint32_t* const end = o + chain.offsets.size();
+  for (; end - o >= 4; o += 4) {
+    pixels[o[0]] = colour;
+    pixels[o[1]] = colour;
+    pixels[o[2]] = colour;
+    pixels[o[3]] = colour;
+  }
+  for (; o != end; ++o) pixels[*o] = colour;
+  raster.MarkRowsWritten(chain.rows.data(), chain.rows.size());
   for (const auto& [tileRow, pieces] : chain.tiles) raster.MarkTilesWritten(tileRow, pieces);
 }
 

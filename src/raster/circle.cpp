@@ -52,6 +52,14 @@ PixelRect Canvas::ThinCircle(long x0, long y0, long r, std::uint8_t colour) {
   // Pieces per row of the chain, top row first.
   std::vector<std::uint64_t>& rows = circleRows_;
   rows.assign(chain != nullptr ? static_cast<std::size_t>(2 * r + 1) : 0, 0);
+  // A chain is written through a plain pointer into room for the most the
+  // walk can take (eight pixels a step, at most r + 1 steps), then cut to
+  // what it took: a push per pixel would store the vector's end each time.
+  std::uint32_t* offset = nullptr;
+  if (chain != nullptr) {
+    chain->offsets.resize(static_cast<std::size_t>(8 * (r + 1)));
+    offset = chain->offsets.data();
+  }
   // Midpoint circle: a closed chain, each pixel touching the next.
   long x = r, y = 0, err = 1 - r;
   while (x >= y) {
@@ -59,8 +67,9 @@ PixelRect Canvas::ThinCircle(long x0, long y0, long r, std::uint8_t colour) {
     for (const auto& p : pts) {
       const long px = x0 + p[0], py = y0 + p[1];
       if (chain != nullptr) {
-        chain->offsets.push_back(static_cast<std::uint32_t>(py * width + px));
-        rows[static_cast<std::size_t>(p[1] + r)] |= std::uint64_t{1} << (px / Raster::kTile);
+        *offset++ = static_cast<std::uint32_t>(py * width + px);
+        // Inside the area: the piece comes from an unsigned shift.
+        rows[static_cast<std::size_t>(p[1] + r)] |= std::uint64_t{1} << (static_cast<unsigned long>(px) / Raster::kTile);
       } else if (px >= 0 && py >= 0 && px < width && py < height) {
         raster.PlotInside(static_cast<int>(px), static_cast<int>(py), colour);
       }
@@ -74,6 +83,7 @@ PixelRect Canvas::ThinCircle(long x0, long y0, long r, std::uint8_t colour) {
     }
   }
   if (chain == nullptr) return box;
+  chain->offsets.resize(static_cast<std::size_t>(offset - chain->offsets.data()));
   for (long j = 0; j <= 2 * r; ++j) {
     const std::uint64_t pieces = rows[static_cast<std::size_t>(j)];
     if (pieces != 0) chain->rows.emplace_back(static_cast<int>(y0 - r + j), pieces);

@@ -11,19 +11,21 @@ namespace lesson {
 
 namespace {
 
-// Sets (or clears) bits l..r of a row of visited bits.
-void MarkVisited(std::uint64_t* row, int l, int r, bool set) {
-  for (int w = l / 64; w <= r / 64; ++w) {
-    const std::uint64_t bits = BitRange(w == l / 64 ? l % 64 : 0, w == r / 64 ? r % 64 : 63);
+// Sets (or clears) bits l..r of a row of visited bits. Columns are never
+// negative here, so they are divided as unsigned numbers (plain shifts).
+void MarkVisited(std::uint64_t* row, unsigned l, unsigned r, bool set) {
+  for (unsigned w = l / 64; w <= r / 64; ++w) {
+    const std::uint64_t bits = BitRange(w == l / 64 ? int(l % 64) : 0, w == r / 64 ? int(r % 64) : 63);
     row[w] = set ? row[w] | bits : row[w] & ~bits;
   }
 }
 
 // Bit i set when pixel 8 g + i of the row exists and is not `border`: eight
 // pixels at a time, as the fill's scans go along whole rows of a sector.
-unsigned NotBorder8(const std::uint8_t* row, int width, int g, std::uint8_t border) {
+// `fullGroups` is width / 8, the groups with all eight pixels in the row.
+unsigned NotBorder8(const std::uint8_t* row, int width, int fullGroups, int g, std::uint8_t border) {
   const int x0 = 8 * g;
-  if (x0 + 8 > width) {
+  if (g >= fullGroups) {
     unsigned mask = 0;
     for (int x = x0; x < width; ++x) mask |= static_cast<unsigned>(row[x] != border) << (x - x0);
     return mask;
@@ -46,10 +48,18 @@ PixelRect Canvas::FloodFill(int seedX, int seedY, std::uint8_t border, std::uint
   const int visitedWords = (width + 63) / 64;  // per row
 
   if (visited_.empty()) visited_.assign(static_cast<std::size_t>(visitedWords) * height, 0);
-  auto visitedRow = [&](int y) { return visited_.data() + static_cast<std::size_t>(y) * visitedWords; };
+  // The rows through locals: the seeds pushed below could alias the
+  // raster's and the visited bits' members for all the compiler knows.
+  std::uint64_t* const visited = visited_.data();
+  const std::uint8_t* const firstRow = raster.Row(0);
+  auto visitedRow = [=](int y) { return visited + static_cast<std::size_t>(y) * visitedWords; };
+  auto pixelRow = [=](int y) { return firstRow + static_cast<std::size_t>(y) * width; };
+  const int fullGroups = width / 8;
   // Pixels 8 g .. 8 g + 7 of a row that the region may still take in.
   auto open = [&](const std::uint8_t* pixels, const std::uint64_t* seen, int g) {
-    return NotBorder8(pixels, width, g, b) & ~static_cast<unsigned>(seen[g / 8] >> (8 * (g % 8))) & 0xFFu;
+    const auto group = static_cast<unsigned>(g);
+    return NotBorder8(pixels, width, fullGroups, g, b) & ~static_cast<unsigned>(seen[group / 8] >> (8 * (group % 8))) &
+           0xFFu;
   };
   const int lastGroup = (width - 1) / 8;
   auto groupBits = [](int a, int z) { return static_cast<unsigned>(BitRange(a, z)); };  // bits a..z of a group
@@ -64,9 +74,9 @@ PixelRect Canvas::FloodFill(int seedX, int seedY, std::uint8_t border, std::uint
     pending_.pop_back();
     const int x = s.x;
     const int y = s.y;
-    const std::uint8_t* pixels = raster.Row(y);
+    const std::uint8_t* pixels = pixelRow(y);
     std::uint64_t* seen = visitedRow(y);
-    const int g = x / 8, bit = x % 8;
+    const int g = static_cast<int>(static_cast<unsigned>(x) / 8), bit = static_cast<int>(static_cast<unsigned>(x) % 8);
     const unsigned here = open(pixels, seen, g);
     if (((here >> bit) & 1u) == 0) continue;
     // The span reaches left to just after the nearest closed pixel, or to 0...
@@ -90,17 +100,20 @@ PixelRect Canvas::FloodFill(int seedX, int seedY, std::uint8_t border, std::uint
         break;
       }
     }
-    MarkVisited(seen, l, r, true);
+    MarkVisited(seen, static_cast<unsigned>(l), static_cast<unsigned>(r), true);
     spans_.push_back({y, l, r});
     // One seed for each run of open pixels above and below the span; where
     // the span came from, only the columns beyond that span can be open.
     auto scan = [&](int ny, int from, int to) {
       if (from > to) return;
-      const std::uint8_t* nPixels = raster.Row(ny);
+      const std::uint8_t* nPixels = pixelRow(ny);
       const std::uint64_t* nSeen = visitedRow(ny);
       unsigned carry = 0;
-      for (int v = from / 8; v <= to / 8; ++v) {
-        const unsigned o = open(nPixels, nSeen, v) & groupBits(v == from / 8 ? from % 8 : 0, v == to / 8 ? to % 8 : 7);
+      const auto uFrom = static_cast<unsigned>(from), uTo = static_cast<unsigned>(to);
+      const int fromGroup = static_cast<int>(uFrom / 8), toGroup = static_cast<int>(uTo / 8);
+      for (int v = fromGroup; v <= toGroup; ++v) {
+        const unsigned o = open(nPixels, nSeen, v) &
+                           groupBits(v == fromGroup ? int(uFrom % 8) : 0, v == toGroup ? int(uTo % 8) : 7);
         unsigned starts = o & ~((o << 1) | carry);
         carry = o >> 7;
         while (starts != 0) {
@@ -121,8 +134,8 @@ PixelRect Canvas::FloodFill(int seedX, int seedY, std::uint8_t border, std::uint
   }
   int left = width, right = -1, top = height, bottom = -1;
   for (const Span& s : spans_) {
-    raster.FillSpan(s.y, s.x0, s.x1, fill);
-    MarkVisited(visitedRow(s.y), s.x0, s.x1, false);
+    raster.FillSpanInside(s.y, s.x0, s.x1, fill);
+    MarkVisited(visitedRow(s.y), static_cast<unsigned>(s.x0), static_cast<unsigned>(s.x1), false);
     left = std::min(left, s.x0);
     right = std::max(right, s.x1);
     top = std::min(top, s.y);

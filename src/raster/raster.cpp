@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <type_traits>
 
 namespace lesson {
 
@@ -41,39 +42,53 @@ void Raster::Clear() {
     std::fill(differsFromBase_.begin(), differsFromBase_.end(), 0);
     return;
   }
-  // Piece by piece: each is one 16-byte store (the last of a row is 2 pixels).
+  // Piece by piece: each is one 16-byte store, the last of a row (2 pixels
+  // on the lesson's area) a few small ones. Locals throughout, the rows
+  // reached by adding the stride: the pixel stores may alias any member,
+  // which the compiler would otherwise load again after each.
   const int lastPiece = tilesX_ - 1;
+  const std::uint64_t lastBit = std::uint64_t{1} << lastPiece;
+  const std::size_t lastAt = static_cast<std::size_t>(lastPiece) * kTile;
   const auto lastCount = static_cast<std::size_t>(width_ - lastPiece * kTile);
-  for (int y = 0; y < height_; ++y) {
-    std::uint64_t bits = differsFromBase_[y];
-    if (bits == 0) continue;
-    damage_[y / kTile] |= bits;
-    differsFromBase_[y] = 0;
-    std::uint8_t* row = pixels_.data() + Index(0, y);
-    if (hasBackground_) {
-      const std::uint8_t* base = background_.data() + Index(0, y);
-      for (; bits != 0; bits &= bits - 1) {
-        const int piece = std::countr_zero(bits);
-        const std::size_t x = static_cast<std::size_t>(piece) * kTile;
-        if (piece == lastPiece) {
-          std::memcpy(row + x, base + x, lastCount);
+  const int height = height_;
+  const std::size_t stride = static_cast<std::size_t>(width_);
+  std::uint64_t* const differs = differsFromBase_.data();
+  std::uint64_t* const damage = damage_.data();
+  auto restore = [&](auto fromBackground) {
+    const std::uint64_t w = 0x0101010101010101ull * kBackgroundColour;
+    const std::uint64_t white[2] = {w, w};
+    std::uint8_t* row = pixels_.data();
+    const std::uint8_t* base = background_.data();
+    for (int y = 0; y < height; ++y, row += stride) {
+      if constexpr (fromBackground) {
+        if (y > 0) base += stride;
+      }
+      std::uint64_t bits = differs[y];
+      if (bits == 0) continue;
+      differs[y] = 0;
+      damage[static_cast<unsigned>(y) / kTile] |= bits;
+      if ((bits & lastBit) != 0) {
+        bits &= ~lastBit;
+        if constexpr (fromBackground) {
+          CopyBytes(row + lastAt, base + lastAt, lastCount);
         } else {
-          std::memcpy(row + x, base + x, kTile);
+          FillBytes(row + lastAt, kBackgroundColour, lastCount);
         }
       }
-    } else {
-      const std::uint64_t w = 0x0101010101010101ull * kBackgroundColour;
-      const std::uint64_t white[2] = {w, w};
       for (; bits != 0; bits &= bits - 1) {
-        const int piece = std::countr_zero(bits);
-        const std::size_t x = static_cast<std::size_t>(piece) * kTile;
-        if (piece == lastPiece) {
-          std::memset(row + x, kBackgroundColour, lastCount);
+        const std::size_t x = static_cast<std::size_t>(std::countr_zero(bits)) * kTile;
+        if constexpr (fromBackground) {
+          std::memcpy(row + x, base + x, kTile);
         } else {
           std::memcpy(row + x, white, kTile);
         }
       }
     }
+  };
+  if (hasBackground_) {
+    restore(std::true_type{});
+  } else {
+    restore(std::false_type{});
   }
 }
 
@@ -85,12 +100,18 @@ void Raster::SetBackgroundFromRaster() {
 
 std::vector<PixelRect> Raster::TakeDamage() {
   std::vector<PixelRect> rects;
-  for (int ty = 0; ty < tilesY_; ++ty) {
+  // Locals: the rectangles' stores could alias the size members.
+  const int tilesY = tilesY_, areaWidth = width_, areaHeight = height_;
+  std::uint64_t* const damage = damage_.data();
+  for (int ty = 0;; ++ty) {
+    // Most tile rows are untouched: passed over in a loop of their own.
+    while (ty < tilesY && damage[ty] == 0) ++ty;
+    if (ty == tilesY) break;
     const int top = ty * kTile;
-    const int height = std::min(top + kTile, height_) - top;
-    ForEachRun(damage_[ty], [&](int first, int last) {
+    const int height = std::min(top + kTile, areaHeight) - top;
+    ForEachRun(damage[ty], [&](int first, int last) {
       const int left = first * kTile;
-      const int width = std::min((last + 1) * kTile, width_) - left;
+      const int width = std::min((last + 1) * kTile, areaWidth) - left;
       // Merge with the rectangle just above when it spans the same columns.
       if (!rects.empty() && rects.back().left == left && rects.back().width == width &&
           rects.back().top + rects.back().height == top) {
@@ -99,7 +120,7 @@ std::vector<PixelRect> Raster::TakeDamage() {
         rects.push_back({left, top, width, height});
       }
     });
-    damage_[ty] = 0;
+    damage[ty] = 0;
   }
   return rects;
 }

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "raster/bits.h"
@@ -72,6 +73,11 @@ class Raster {
     x0 = std::max(x0, 0);
     x1 = std::min(x1, width_ - 1);
     if (x0 > x1) return;
+    FillSpanInside(y, x0, x1, colour);
+  }
+  // FillSpan of a span the caller has clipped already: 0 <= y < Height(),
+  // 0 <= x0 <= x1 < Width().
+  void FillSpanInside(int y, int x0, int x1, std::uint8_t colour) {
     FillBytes(pixels_.data() + Index(x0, y), colour, static_cast<std::size_t>(x1 - x0 + 1));
     const std::uint64_t pieces = BitRange(x0 / kTile, x1 / kTile);
     differsFromBase_[y] |= pieces;
@@ -90,6 +96,16 @@ class Raster {
   // pieces itself: every row written, then every row of tiles.
   void MarkRowWritten(int y, std::uint64_t pieces) { differsFromBase_[y] |= pieces; }
   void MarkTilesWritten(int tileRow, std::uint64_t pieces) { damage_[tileRow] |= pieces; }
+  // MarkRowWritten for n (row, pieces) pairs, two a step.
+  void MarkRowsWritten(const std::pair<int, std::uint64_t>* rows, std::size_t n) {
+    std::uint64_t* const differs = differsFromBase_.data();
+    std::size_t i = 0;
+    for (; i + 2 <= n; i += 2) {
+      differs[rows[i].first] |= rows[i].second;
+      differs[rows[i + 1].first] |= rows[i + 1].second;
+    }
+    if (i < n) differs[rows[i].first] |= rows[i].second;
+  }
   // Plot for a pixel the caller knows to be inside the area.
   void PlotInside(int x, int y, std::uint8_t colour) {
     pixels_[Index(x, y)] = colour;
@@ -148,6 +164,33 @@ class Raster {
       std::memcpy(p + n - 2, &v, 2);
     } else if (n == 1) {
       *p = c;
+    }
+  }
+
+  // Up to 16 bytes (a row's last piece), in a few plain loads and stores.
+  static void CopyBytes(std::uint8_t* to, const std::uint8_t* from, std::size_t n) {
+    if (n == 16) {
+      std::memcpy(to, from, 16);
+    } else if (n >= 8) {
+      std::uint64_t a, b;
+      std::memcpy(&a, from, 8);
+      std::memcpy(&b, from + n - 8, 8);
+      std::memcpy(to, &a, 8);
+      std::memcpy(to + n - 8, &b, 8);
+    } else if (n >= 4) {
+      std::uint32_t a, b;
+      std::memcpy(&a, from, 4);
+      std::memcpy(&b, from + n - 4, 4);
+      std::memcpy(to, &a, 4);
+      std::memcpy(to + n - 4, &b, 4);
+    } else if (n >= 2) {
+      std::uint16_t a, b;
+      std::memcpy(&a, from, 2);
+      std::memcpy(&b, from + n - 2, 2);
+      std::memcpy(to, &a, 2);
+      std::memcpy(to + n - 2, &b, 2);
+    } else if (n == 1) {
+      *to = *from;
     }
   }
 

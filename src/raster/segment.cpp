@@ -52,16 +52,23 @@ PixelRect Canvas::ThinLine(long x0, long y0, long x1, long y1, std::uint8_t colo
     return known->bounds;
   }
   ChainCache::Chain& chain = chains_.Start(key);
+  // The walk takes one pixel per step along the longer axis and one row per
+  // step down, so the chain's size is known first and it is written through
+  // plain pointers (a push per pixel would store the vector's end each time).
+  chain.offsets.resize(static_cast<std::size_t>(std::max(std::labs(x1 - x0), y1 - y0) + 1));
+  chain.rows.resize(static_cast<std::size_t>(y1 - y0 + 1));
+  std::uint32_t* offset = chain.offsets.data();
+  std::pair<int, std::uint64_t>* rowPieces = chain.rows.data();
   WalkLine(x0, y0, x1, y1, [&](long y, long xa, long xb) {
     const std::uint32_t row = static_cast<std::uint32_t>(y) * static_cast<std::uint32_t>(width);
     const long step = xa <= xb ? 1 : -1;
     for (long x = xa;; x += step) {
-      chain.offsets.push_back(row + static_cast<std::uint32_t>(x));
+      *offset++ = row + static_cast<std::uint32_t>(x);
       if (x == xb) break;
     }
-    chain.rows.emplace_back(static_cast<int>(y),
-                            BitRange(static_cast<int>(std::min(xa, xb)) / Raster::kTile,
-                                     static_cast<int>(std::max(xa, xb)) / Raster::kTile));
+    // Inside the area, so the pieces come from unsigned shifts.
+    const auto pieceOf = [](long x) { return static_cast<int>(static_cast<unsigned long>(x) / Raster::kTile); };
+    *rowPieces++ = {static_cast<int>(y), BitRange(pieceOf(std::min(xa, xb)), pieceOf(std::max(xa, xb)))};
   });
   chain.bounds = box;
   ChainCache::Seal(chain);
@@ -72,7 +79,9 @@ PixelRect Canvas::ThinLine(long x0, long y0, long x1, long y1, std::uint8_t colo
 PixelRect Canvas::WideLine(double x0, double y0, double x1, double y1, Stroke stroke) {
   const int penWidth = stroke.width;
   const std::uint8_t colour = stroke.colour;
-  PixelRect touched;
+  // What was written: rows firstWritten..lastWritten, columns leftmost..rightmost.
+  int firstWritten = -1, lastWritten = -1, leftmost = 0, rightmost = -1;
+  const int width = raster.Width();
   // Pixel (i, j) is painted when its sample point (i + o, j + o) lies within
   // r of the segment. The half-pixel offset for even widths makes a horizontal
   // or vertical stroke exactly `width` pixels across.
@@ -122,12 +131,22 @@ PixelRect Canvas::WideLine(double x0, double y0, double x1, double y1, Stroke st
     }
     if (left > right) continue;
     const double first = std::ceil(left - o), last = std::floor(right - o);
-    if (last < 0.0 || first > raster.Width() - 1) continue;
-    const int l = static_cast<int>(std::max(first, 0.0)), r = static_cast<int>(std::min(last, raster.Width() - 1.0));
-    raster.FillSpan(j, l, r, colour);
-    touched = touched.United(SpanRect(l, j, r, j));
+    if (last < 0.0 || first > width - 1) continue;
+    const int l = static_cast<int>(std::max(first, 0.0)), r = static_cast<int>(std::min(last, width - 1.0));
+    // l and r are inside the area, in either order (a span of two when the
+    // band is narrower than a pixel).
+    const int spanL = std::min(l, r), spanR = std::max(l, r);
+    raster.FillSpanInside(j, spanL, spanR, colour);
+    if (firstWritten < 0) {
+      firstWritten = j;
+      leftmost = spanL;
+      rightmost = spanR;
+    }
+    lastWritten = j;
+    leftmost = std::min(leftmost, spanL);
+    rightmost = std::max(rightmost, spanR);
   }
-  return touched;
+  return firstWritten < 0 ? PixelRect{} : SpanRect(leftmost, firstWritten, rightmost, lastWritten);
 }
 
 PixelRect Canvas::Segment(double x1, double y1, double x2, double y2, Stroke stroke) {

@@ -15,6 +15,7 @@
 
 #include "figure/constants.h"
 #include "raster/canvas.h"
+#include "raster/line_walk.h"
 #include "raster/palette.h"
 #include "raster/raster.h"
 #include "support/raster_helpers.h"
@@ -240,6 +241,22 @@ INSTANTIATE_TEST_SUITE_P(Directions, ThinSegment,
                                            ThinCase{"up_left", 700, 500, 61, 151}, ThinCase{"one_pixel", 9, 9, 9, 9},
                                            ThinCase{"corner_to_corner", 0, 0, 801, 625}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The walk's own counts, by which a remembered chain is sized before it is
+// walked: one pixel per step along the longer axis, one stretch per row.
+TEST(LineWalk, OnePixelPerStepOfTheLongerAxisAndOneStretchPerRow) {
+  for (long dx = -40; dx <= 40; ++dx) {
+    for (long dy = -40; dy <= 40; ++dy) {
+      long pixels = 0, rows = 0;
+      WalkLine(50, 60, 50 + dx, 60 + dy, [&](long, long first, long last) {
+        pixels += std::labs(last - first) + 1;
+        ++rows;
+      });
+      EXPECT_EQ(pixels, std::max(std::labs(dx), std::labs(dy)) + 1) << dx << "," << dy;
+      EXPECT_EQ(rows, std::labs(dy) + 1) << dx << "," << dy;
+    }
+  }
+}
 
 // --- Wide segments ----------------------------------------------------------
 
