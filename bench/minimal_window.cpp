@@ -1,10 +1,13 @@
 // The least a Qt window can do with the same pointer input as the program:
 // a top-level widget of the program's client size, in its light green, that
 // takes every press, move and release and does nothing with them. The
-// end-to-end measurement compares the program with it.
+// end-to-end measurement compares the program with it; it keeps the same
+// frame trace.
 #include <QApplication>
 #include <QMouseEvent>
 #include <QWidget>
+
+#include "ui/frame_trace.h"
 
 namespace {
 
@@ -27,5 +30,6 @@ int main(int argc, char** argv) {
   window.setPalette(palette);
   window.setAutoFillBackground(true);
   window.show();
+  lesson::ui::FrameTrace::InstallFromEnvironment(&window);
   return app.exec();
 }

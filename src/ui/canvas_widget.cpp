@@ -33,6 +33,15 @@ QPointF LinePoint(double x, double y, int width) {
   return {Px(x) + offset, Px(y) + offset};
 }
 
+RasterView::Palette ScreenPalette() {
+  RasterView::Palette p{};
+  for (int i = 0; i < 256; ++i) {
+    const Rgb c = PaletteRgb(i);
+    p[static_cast<std::size_t>(i)] = qRgb(c.r, c.g, c.b);
+  }
+  return p;
+}
+
 }  // namespace
 
 int Px(double v) {
@@ -73,20 +82,15 @@ void LetterPicture::mouseDoubleClickEvent(QMouseEvent* e) { e->accept(); }
 
 // --- Drawing area --------------------------------------------------------
 
-DrawingArea::DrawingArea(Lesson& lesson, std::function<void()> afterEvent, QWidget* parent)
+DrawingArea::DrawingArea(Lesson& lesson, std::function<void(bool move)> afterEvent, QWidget* parent)
     : QWidget(parent),
       lesson_(lesson),
       afterEvent_(std::move(afterEvent)),
-      rgb_(lesson.raster().Width(), lesson.raster().Height(), QImage::Format_RGB32) {
+      raster_(lesson.raster().Width(), lesson.raster().Height(), ScreenPalette()) {
   setObjectName(QStringLiteral("canvasArea"));
-  setFixedSize(rgb_.size());
+  setFixedSize(raster_.image().size());
   setMouseTracking(true);  // moves without a button centre the eraser cursor
   setAttribute(Qt::WA_OpaquePaintEvent);
-  for (int i = 0; i < 256; ++i) {
-    const Rgb c = PaletteRgb(i);
-    palette_[i] = qRgb(c.r, c.g, c.b);
-  }
-  rgb_.fill(Qt::white);
 
   // Object names for finding them: their role in the overlay.
   for (std::size_t i = 0; i < vertexLetters_.size(); ++i) {
@@ -133,21 +137,24 @@ QRect DrawingArea::Bounds(const LineObject& l) {
 // the moving lines themselves. A line that moved a little (a drag step) gets
 // one chain for both places: piece i's box holds piece i of each, which
 // halves the boxes to merge; one that jumped gets a chain for each place.
-QRegion DrawingArea::Band(const LineObject& before, const LineObject& after) {
+void DrawingArea::Band(const LineObject& before, const LineObject& after, Damage& out) {
   constexpr int kPiece = 24;  // pixels along the longer axis per box
-  if (!before.visible && !after.visible) return {};
-  if (!before.visible) return Band(after, after);
-  if (!after.visible) return Band(before, before);
+  if (!before.visible && !after.visible) return;
+  if (!before.visible) return Band(after, after, out);
+  if (!after.visible) return Band(before, before, out);
   const double a1x = Px(before.x1), a1y = Px(before.y1), a2x = Px(before.x2), a2y = Px(before.y2);
   const double b1x = Px(after.x1), b1y = Px(after.y1), b2x = Px(after.x2), b2y = Px(after.y2);
   const auto near = [](double ax, double ay, double bx, double by) {
     return std::abs(ax - bx) <= kPiece && std::abs(ay - by) <= kPiece;
   };
-  if (!near(a1x, a1y, b1x, b1y) || !near(a2x, a2y, b2x, b2y)) return Band(before, before) + Band(after, after);
+  if (!near(a1x, a1y, b1x, b1y) || !near(a2x, a2y, b2x, b2y)) {
+    Band(before, before, out);
+    Band(after, after, out);
+    return;
+  }
   const int pad = std::max(before.width, after.width) / 2 + 2;
   const double extent = std::max({std::abs(a2x - a1x), std::abs(a2y - a1y), std::abs(b2x - b1x), std::abs(b2y - b1y)});
   const int pieces = std::max(1, static_cast<int>(std::ceil(extent / kPiece)));
-  QRegion band;
   for (int i = 0; i < pieces; ++i) {
     const double t0 = static_cast<double>(i) / pieces, t1 = static_cast<double>(i + 1) / pieces;
     const double xs[] = {a1x + (a2x - a1x) * t0, a1x + (a2x - a1x) * t1, b1x + (b2x - b1x) * t0, b1x + (b2x - b1x) * t1};
@@ -156,9 +163,8 @@ QRegion DrawingArea::Band(const LineObject& before, const LineObject& after) {
     const auto [yMin, yMax] = std::minmax_element(std::begin(ys), std::end(ys));
     const QPoint topLeft(static_cast<int>(std::floor(*xMin)), static_cast<int>(std::floor(*yMin)));
     const QPoint bottomRight(static_cast<int>(std::ceil(*xMax)), static_cast<int>(std::ceil(*yMax)));
-    band += QRect(topLeft, bottomRight).adjusted(-pad, -pad, pad, pad);
+    out.Add(QRect(topLeft, bottomRight).adjusted(-pad, -pad, pad, pad));
   }
-  return band;
 }
 
 QRect DrawingArea::Bounds(const ShapeObject& s) {
@@ -166,21 +172,13 @@ QRect DrawingArea::Bounds(const ShapeObject& s) {
   return QRect(Px(s.left), Px(s.top), Px(s.width), Px(s.height)).adjusted(-2, -2, 2, 2);
 }
 
-// The lesson reports the rectangles it wrote, in whole 16 x 16 tiles.
-void DrawingArea::CopyRaster(const QRect& r) {
-  const QRect area = r.intersected(rgb_.rect());
-  if (area.isEmpty()) return;
-  const Raster& raster = lesson_.raster();
-  for (int y = area.top(); y <= area.bottom(); ++y) {
-    const std::uint8_t* src = raster.Row(y);
-    auto* dst = reinterpret_cast<QRgb*>(rgb_.scanLine(y));
-    for (int x = area.left(); x <= area.right(); ++x) dst[x] = palette_[src[x]];
-  }
-  update(area);
-}
-
 void DrawingArea::Show(const Changes& changes) {
-  for (const PixelRect& d : changes.raster) CopyRaster(QRect(d.left, d.top, d.width, d.height));
+  // The lesson reports the rectangles it wrote, in whole 16 x 16 tiles.
+  const Raster& raster = lesson_.raster();
+  const auto stride = static_cast<std::size_t>(raster.Width());
+  for (const PixelRect& d : changes.raster) {
+    raster_.Copy(raster.Pixels().data(), stride, QRect(d.left, d.top, d.width, d.height), damage_);
+  }
 
   const Overlay& o = lesson_.overlay;
   const auto reported = [&](OverlayId id) {
@@ -189,7 +187,7 @@ void DrawingArea::Show(const Changes& changes) {
   std::size_t i = 0;
   o.ForEachLine([&](OverlayId id, const LineObject& l) {
     if (reported(id)) {
-      update(Band(lines_[i], l));
+      Band(lines_[i], l, damage_);
       lines_[i] = l;
     }
     ++i;
@@ -202,34 +200,40 @@ void DrawingArea::Show(const Changes& changes) {
       case OverlayKind::PictureL: ShowPicture(pictureL_, o.pictureL); break;
       case OverlayKind::PictureM: ShowPicture(pictureM_, o.pictureM); break;
       case OverlayKind::EraserCursor:
-        update(Bounds(shape_));
-        update(Bounds(o.eraserCursor));
+        damage_.Add(Bounds(shape_));
+        damage_.Add(Bounds(o.eraserCursor));
         shape_ = o.eraserCursor;
         break;
       default: break;  // the lines, above
     }
   }
+  for (const QRect& r : damage_.Rects()) update(r);
+  damage_.Clear();
 }
 
 void DrawingArea::ShowLabel(LabelWidget& shown, const LabelObject& l) {
   OverlayLabel* w = shown.widget;
-  // The caption is measured again only when it or its font changed (a name
-  // of thousands of characters is costly to measure).
-  const QString text = ToQString(l.caption);
-  const QFont font = FontFor(l.style, l.style.bold);
-  if (w->font() != font || w->text() != text || shown.size.isEmpty()) {
+  const LabelObject* last = shown.shown ? &*shown.shown : nullptr;
+  // The caption is converted and measured again only when it or its font
+  // changed (a name of thousands of characters is costly to measure).
+  if (!last || last->caption != l.caption || !(last->style == l.style) || last->layoutWidth != l.layoutWidth) {
+    const QString text = ToQString(l.caption);
+    const QFont font = FontFor(l.style, l.style.bold);
     if (w->font() != font) w->setFont(font);
-    w->setText(text);
+    if (w->text() != text) w->setText(text);
     shown.size = TextBoxSize(font, text, l.layoutWidth);
   }
-  QPalette pal = w->palette();
-  pal.setColor(QPalette::WindowText, ToQColor(l.fore));
-  pal.setColor(QPalette::Window, ToQColor(l.back));
-  if (pal != w->palette()) w->setPalette(pal);
+  if (!last || !(last->fore == l.fore) || !(last->back == l.back)) {
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, ToQColor(l.fore));
+    pal.setColor(QPalette::Window, ToQColor(l.back));
+    if (pal != w->palette()) w->setPalette(pal);
+  }
   if (w->autoFillBackground() != l.opaque) w->setAutoFillBackground(l.opaque);
   const QRect geometry(QPoint(Px(l.left), Px(l.top)), shown.size);
   if (w->geometry() != geometry) w->setGeometry(geometry);
   if (w->isHidden() == l.visible) w->setVisible(l.visible);
+  shown.shown = l;
 }
 
 void DrawingArea::ShowPicture(QWidget* w, const PictureObject& p) {
@@ -245,35 +249,42 @@ void DrawingArea::DrawRaster(QPainter& p, const QRect& r) const {
   constexpr int kRows = 64;
   for (int top = r.top(); top <= r.bottom(); top += kRows) {
     const QRect band(r.left(), top, r.width(), std::min(kRows, r.bottom() - top + 1));
-    p.drawImage(band.topLeft(), rgb_, band);
+    p.drawImage(band.topLeft(), raster_.image(), band);
   }
 }
 
+// The raster piece by piece of what is repainted, each under its own
+// rectangular clip (under a clip of many rectangles every copy would cut its
+// output against all of them); then every line and the eraser circle once,
+// under the whole repainted region (a line stroked again for each piece it
+// crosses would cost more than the clip).
 void DrawingArea::paintEvent(QPaintEvent* e) {
   QPainter p(this);
-  const QRect exposed = e->rect().intersected(rect());
-  p.setRenderHint(QPainter::SmoothPixmapTransform, false);
   // Nearest neighbour when scaled (pixel ratio 2, the printed page): no blur.
+  p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  const QRegion region = e->region().intersected(rect());
   if (p.paintEngine() != nullptr && p.paintEngine()->type() == QPaintEngine::Pdf) {
     // On paper one whole image, so no seams between bands show when it is enlarged.
-    p.drawImage(QPoint(0, 0), rgb_);
+    p.drawImage(QPoint(0, 0), raster_.image());
   } else {
-    for (const QRect& r : e->region()) DrawRaster(p, r.intersected(rect()));
+    for (const QRect& piece : region) {
+      p.setClipRect(piece);
+      DrawRaster(p, piece);
+    }
+    p.setClipRegion(region);
   }
-
   // Aliased, like the raster's own segments: a line covers whole pixels, and
   // the pixels beside it keep the raster's colours (the marks' seeds stay visible).
   p.setRenderHint(QPainter::Antialiasing, false);
   for (const LineObject& l : lines_) {
     if (!l.visible) continue;
-    if (!Bounds(l).intersects(exposed)) continue;
+    if (!region.intersects(Bounds(l))) continue;
     QPen pen(ToQColor(l.color), l.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     if (l.width == 1) pen.setCapStyle(Qt::SquareCap);  // 1-pixel grid lines reach their last pixel
     p.setPen(pen);
     p.drawLine(LinePoint(l.x1, l.y1, l.width), LinePoint(l.x2, l.y2, l.width));
   }
-
-  if (shape_.visible && Bounds(shape_).intersects(exposed)) {
+  if (shape_.visible && region.intersects(Bounds(shape_))) {
     // The largest circle that fits the box, centred in it, 1 pixel wide.
     const int w = Px(shape_.width), h = Px(shape_.height);
     const int d = std::min(w, h);
@@ -290,7 +301,7 @@ void DrawingArea::mousePressEvent(QMouseEvent* e) {
   held_ |= e->button();
   lesson_.Press(ToButton(e->button()), e->position().x(), e->position().y());
   e->accept();
-  afterEvent_();
+  afterEvent_(false);
 }
 
 void DrawingArea::mouseMoveEvent(QMouseEvent* e) {
@@ -300,7 +311,7 @@ void DrawingArea::mouseMoveEvent(QMouseEvent* e) {
   if ((held_ & ~e->buttons()) != Qt::NoButton) EndGesture();
   lesson_.Move(e->position().x(), e->position().y());
   e->accept();
-  afterEvent_();
+  afterEvent_(true);
 }
 
 void DrawingArea::mouseReleaseEvent(QMouseEvent* e) {
@@ -309,7 +320,7 @@ void DrawingArea::mouseReleaseEvent(QMouseEvent* e) {
   if (!(held_ & e->button())) return;
   held_ &= ~e->button();
   lesson_.Release(ToButton(e->button()), e->position().x(), e->position().y());
-  afterEvent_();
+  afterEvent_(false);
 }
 
 void DrawingArea::EndGesture() {
@@ -317,7 +328,7 @@ void DrawingArea::EndGesture() {
   // One release ends the lesson's gesture, whichever buttons were held.
   held_ = Qt::NoButton;
   lesson_.EndGesture();
-  afterEvent_();
+  afterEvent_(false);
 }
 
 bool DrawingArea::event(QEvent* e) {
@@ -331,7 +342,8 @@ bool DrawingArea::event(QEvent* e) {
 
 // --- Frame ---------------------------------------------------------------
 
-CanvasWidget::CanvasWidget(Lesson& lesson, std::function<void()> afterEvent, QWidget* parent) : QFrame(parent) {
+CanvasWidget::CanvasWidget(Lesson& lesson, std::function<void(bool move)> afterEvent, QWidget* parent)
+    : QFrame(parent) {
   setObjectName(ToQString(Spec(Ctl::Canvas).name));
   setFrameStyle(QFrame::Panel | QFrame::Sunken);
   setLineWidth(kFrame);

@@ -15,9 +15,12 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "lesson/lesson.h"
+#include "ui/damage.h"
+#include "ui/raster_view.h"
 #include "ui/text_label.h"
 
 namespace lesson::ui {
@@ -58,11 +61,14 @@ class LetterPicture : public QWidget {
 
 class DrawingArea : public QWidget {
  public:
-  DrawingArea(Lesson& lesson, std::function<void()> afterEvent, QWidget* parent);
+  // afterEvent is told whether the event was a pointer move (shown with the
+  // next frame) or a press or release (shown at once).
+  DrawingArea(Lesson& lesson, std::function<void(bool move)> afterEvent, QWidget* parent);
 
   // Shows what the lesson reported changed: copies the written raster
   // rectangles, moves the reported overlay objects, and schedules repaints
-  // of exactly those places (a moved line's old place too).
+  // of the places that changed (a moved line's old place too), merged into
+  // a handful of rectangles.
   void Show(const Changes& changes);
 
   // Ends a drag, stroke or rubber band that is under way as if the buttons
@@ -80,25 +86,26 @@ class DrawingArea : public QWidget {
 
  private:
   static QRect Bounds(const LineObject& l);
-  static QRegion Band(const LineObject& before, const LineObject& after);
+  static void Band(const LineObject& before, const LineObject& after, Damage& out);
   static QRect Bounds(const ShapeObject& s);
-  void CopyRaster(const QRect& r);
   void DrawRaster(QPainter& p, const QRect& r) const;
-  // A label's widget with the box its caption was last measured to.
+  // A label's widget with the box its caption was last measured to, and
+  // what it shows: a letter that only moved is not converted or measured again.
   struct LabelWidget {
     OverlayLabel* widget = nullptr;
     QSize size;
+    std::optional<LabelObject> shown;
   };
   LabelWidget& LabelOf(OverlayId id);
   void ShowLabel(LabelWidget& shown, const LabelObject& l);
   void ShowPicture(QWidget* w, const PictureObject& p);
 
   Lesson& lesson_;
-  std::function<void()> afterEvent_;
+  std::function<void(bool move)> afterEvent_;
   // The buttons pressed on the canvas whose release the lesson has not had yet.
   Qt::MouseButtons held_;
-  QImage rgb_;  // the raster as shown
-  std::array<QRgb, 256> palette_{};
+  RasterView raster_;
+  Damage damage_;  // what the frame being made repaints
   // The lines and the eraser cursor as last shown, in painting order: what
   // paintEvent draws, and the old place to repaint when one moves.
   std::vector<LineObject> lines_;
@@ -113,7 +120,7 @@ class DrawingArea : public QWidget {
 class CanvasWidget : public QFrame {
  public:
   static constexpr int kFrame = 2;
-  CanvasWidget(Lesson& lesson, std::function<void()> afterEvent, QWidget* parent);
+  CanvasWidget(Lesson& lesson, std::function<void(bool move)> afterEvent, QWidget* parent);
   DrawingArea* area() const { return area_; }
   void Show(const Changes& changes) { area_->Show(changes); }
 

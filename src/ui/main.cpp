@@ -15,6 +15,7 @@
 #include "ui/display_guard.h"
 #include "ui/figure_copy.h"
 #include "ui/fonts.h"
+#include "ui/frame_trace.h"
 #include "ui/main_window.h"
 #include "ui/presentation.h"
 #include "ui/qt_platform.h"
@@ -96,6 +97,7 @@ int main(int argc, char** argv) {
   } else {
     window.show();
   }
+  lesson::ui::FrameTrace::InstallFromEnvironment(window.window());
   const int status = app->exec();
   // The window outlives the stage or view that holds it.
   if (stage) window.setParent(nullptr);

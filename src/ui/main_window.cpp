@@ -137,7 +137,8 @@ void MainWindow::Build() {
         break;
       }
       case Kind::Canvas:
-        canvas_ = new CanvasWidget(lesson_, [this] { Refresh(); }, this);
+        canvas_ = new CanvasWidget(
+            lesson_, [this](bool move) { move ? pacer_.Moved() : pacer_.ShowNow(); }, this);
         w = canvas_;
         break;
     }
@@ -172,7 +173,16 @@ void MainWindow::OnClick(Ctl c) {
   // released where the pointer is, just as before a mouse click.
   canvas_->area()->EndGesture();
   lesson_.Click(c);
-  Refresh();
+  pacer_.ShowNow();
+}
+
+void MainWindow::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  // The native window exists once shown: frames follow its screen's refresh.
+  if (!watchingScreen_ && windowHandle() != nullptr) {
+    pacer_.Watch(windowHandle());
+    watchingScreen_ = true;
+  }
 }
 
 void MainWindow::Refresh() {

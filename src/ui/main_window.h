@@ -9,6 +9,7 @@
 #include <array>
 
 #include "lesson/lesson.h"
+#include "ui/frame_pacer.h"
 
 namespace lesson::ui {
 
@@ -28,8 +29,15 @@ class MainWindow : public QWidget {
   QWidget* widget(Ctl c) const { return widgets_[static_cast<int>(c)]; }
   CanvasWidget* canvas() const { return canvas_; }
 
-  // Shows what changed in the lesson since it was last asked.
+  // Shows what changed in the lesson since it was last asked. After an
+  // event the pacer calls it: at once, or for pointer moves with the next
+  // frame (FramePacer).
   void Refresh();
+  // Pointer moves wait to be shown with the next frame.
+  bool framePending() const { return pacer_.pending(); }
+
+ protected:
+  void showEvent(QShowEvent* e) override;
 
  private:
   void Build();
@@ -37,6 +45,8 @@ class MainWindow : public QWidget {
   void ShowControl(Ctl c);
 
   Lesson lesson_;
+  FramePacer pacer_{[this] { Refresh(); }};
+  bool watchingScreen_ = false;
   std::array<QWidget*, kControlCount> widgets_{};
   CanvasWidget* canvas_ = nullptr;
 };

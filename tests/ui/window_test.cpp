@@ -70,10 +70,22 @@ class Window : public ::testing::Test {
   bool Bold(Ctl c) { return window->widget(c)->font().bold(); }
   bool Shown(Ctl c) { return window->widget(c)->isVisible(); }
 
+  // Pointer moves are shown with the next display refresh: waits for that frame.
+  void AwaitFrame() {
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->framePending(); }, 5000)) << "no frame for the last moves";
+  }
   // The canvas as the widget paints it now, at the window's pixel ratio.
-  QImage CanvasImage() { return window->canvas()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+  QImage CanvasImage() {
+    AwaitFrame();
+    return window->canvas()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  }
   // What the window's backing store holds: only what repaints have reached it.
   QImage OnScreen() {
+    AwaitFrame();
+    return Painted();
+  }
+  // The same without waiting for moves: what the last repaint left.
+  QImage Painted() {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
     return window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
@@ -456,6 +468,23 @@ TEST_F(Window, RepaintsFollowEveryChangeOnScreen) {
   const QImage moved = OnScreen();
   EXPECT_EQ(moved.pixel(At(300, 580 - 12)), kWhite);
   EXPECT_EQ(moved.pixel(At(500, 580 - 12)), qRgb(192, 192, 192));
+}
+
+TEST_F(Window, ADragReachesTheScreenWithoutFurtherInputAndItsReleaseAtOnce) {
+  // A is at (600, 150): the middle of AC lies at (550, 250) with C at (500, 350)
+  // and at (600, 250) with C at (600, 350).
+  Press(At(300, 350));
+  Move(At(400, 350));
+  Move(At(500, 350));  // too soon after the last frame: it waits for the next
+  const QImage dragged = OnScreen();
+  EXPECT_EQ(dragged.pixel(At(550, 250)), kBlack);
+  EXPECT_EQ(dragged.pixel(At(600, 250)), kWhite);
+  Move(At(600, 350));
+  Release(At(600, 350));
+  ASSERT_FALSE(window->framePending());
+  const QImage released = Painted();  // no waiting: the release shows every move before it
+  EXPECT_EQ(released.pixel(At(550, 250)), kWhite);
+  EXPECT_EQ(released.pixel(At(600, 250)), kBlack);
 }
 
 TEST_F(Window, TheNameIsShownAsTypedNeverAsMarkup) {

@@ -1,0 +1,68 @@
+// When the window shows what the model holds. Every event changes the model
+// at once; showing it costs a frame (the widgets brought up to date, then a
+// repaint), and pointer moves come far more often than a display can show
+// them. So:
+//   - the first event after the window has been idle for a frame is shown at once;
+//   - further pointer moves are shown at most once per refresh interval of
+//     the display, never later than one interval after the move;
+//   - clicks, presses and releases are shown at once;
+//   - the last state is always shown.
+// Frames follow one cadence: a move that waited is shown one interval after
+// the frame before it, so a steady drag gets one frame per refresh.
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+#include <chrono>
+#include <functional>
+
+class QScreen;
+class QWindow;
+
+namespace lesson::ui {
+
+class FramePacer : public QObject {
+ public:
+  using Clock = std::function<std::chrono::nanoseconds()>;
+  static constexpr double kDefaultRefreshHz = 60;
+
+  // show brings the screen up to date with the model; clock is a monotonic
+  // clock (the steady clock when empty; tests pass their own).
+  explicit FramePacer(std::function<void()> show, Clock clock = {}, QObject* parent = nullptr);
+
+  // The display's refresh rate; 60 Hz when it is not known (0, or not a
+  // plausible rate).
+  void SetRefreshRate(double hz);
+  // Follows the refresh rate of the screen the window is on.
+  void Watch(QWindow* window);
+  std::chrono::nanoseconds interval() const { return interval_; }
+
+  // A pointer move changed the model.
+  void Moved();
+  // Anything else changed it (a click, a press, a release): shown now, with
+  // whatever moves were waiting.
+  void ShowNow();
+
+  // A move waits to be shown, and when that will be by the clock.
+  bool pending() const { return pending_; }
+  std::chrono::nanoseconds due() const { return due_; }
+  // Shows the waiting moves if their time has come; the pacer's timer calls
+  // it, and so may a caller that drives the clock itself.
+  void Poll();
+
+ private:
+  void Show(std::chrono::nanoseconds frameTime);
+  void Arm(std::chrono::nanoseconds now);
+  void FollowScreen(QScreen* screen);
+
+  std::function<void()> show_;
+  Clock clock_;
+  std::chrono::nanoseconds interval_;
+  std::chrono::nanoseconds lastFrame_;
+  std::chrono::nanoseconds due_{0};
+  bool pending_ = false;
+  QTimer timer_;
+  QMetaObject::Connection screenRate_;
+};
+
+}  // namespace lesson::ui

@@ -1,0 +1,203 @@
+// When the pacer shows the model: on a clock the test drives, so each case
+// says exactly which state is on the screen at which moment; and once on the
+// real clock and event loop, that a waiting move is shown in the end.
+#include <gtest/gtest.h>
+
+#include <QPaintEvent>
+#include <QTest>
+#include <QWidget>
+#include <chrono>
+#include <limits>
+#include <vector>
+
+#include "ui/frame_pacer.h"
+
+namespace lesson::ui {
+namespace {
+
+using namespace std::chrono_literals;
+using std::chrono::nanoseconds;
+
+constexpr nanoseconds kInterval(16'666'667);  // 60 Hz
+
+// A model whose state is the number of events it has taken, and a screen
+// that records which state each frame showed, and when.
+struct Scene {
+  struct Frame {
+    nanoseconds at;
+    int state;
+  };
+  nanoseconds now{1'000'000'000};
+  int state = 0;
+  std::vector<Frame> frames;
+  FramePacer pacer{[this] { frames.push_back({now, state}); }, [this] { return now; }};
+
+  int Shown() const { return frames.empty() ? -1 : frames.back().state; }
+  void Move() {
+    ++state;
+    pacer.Moved();
+  }
+  void Press() {
+    ++state;
+    pacer.ShowNow();
+  }
+  // Time passes; the pacer's timer fires when a frame falls due on the way.
+  void Wait(nanoseconds d) {
+    const nanoseconds end = now + d;
+    while (pacer.pending() && pacer.due() <= end) {
+      now = std::max(now, pacer.due());
+      pacer.Poll();
+    }
+    now = end;
+  }
+};
+
+TEST(FramePacer, AMoveAfterAnIdleFrameIsShownAtOnceAndTheNextWaitsForTheRefresh) {
+  Scene s;
+  s.Move();
+  EXPECT_EQ(s.Shown(), 1);  // at once
+  const nanoseconds first = s.now;
+  s.Wait(2ms);
+  s.Move();
+  EXPECT_EQ(s.Shown(), 1);  // too soon after the last frame
+  ASSERT_TRUE(s.pacer.pending());
+  EXPECT_EQ(s.pacer.due(), first + kInterval);
+  s.pacer.Poll();  // a timer that fires early shows nothing
+  EXPECT_EQ(s.Shown(), 1);
+  s.Wait(5ms);
+  s.Move();  // joins the waiting frame
+  EXPECT_EQ(s.Shown(), 1);
+  s.Wait(kInterval);
+  EXPECT_EQ(s.Shown(), 3);
+  EXPECT_EQ(s.frames.back().at, first + kInterval);
+  EXPECT_FALSE(s.pacer.pending());
+
+  // After an idle frame a move is shown at once again.
+  s.Wait(kInterval);
+  s.Move();
+  EXPECT_EQ(s.Shown(), 4);
+}
+
+TEST(FramePacer, PressesReleasesAndClicksAreShownAtOnceWithTheMovesBeforeThem) {
+  Scene s;
+  s.Press();
+  EXPECT_EQ(s.Shown(), 1);
+  s.Wait(1ms);
+  s.Move();
+  s.Wait(1ms);
+  s.Move();
+  EXPECT_EQ(s.Shown(), 1);
+  s.Press();  // a release, say, 2 ms after the press
+  EXPECT_EQ(s.Shown(), 4);
+  EXPECT_FALSE(s.pacer.pending());  // nothing left waiting
+  const std::size_t frames = s.frames.size();
+  s.Wait(2 * kInterval);
+  EXPECT_EQ(s.frames.size(), frames);  // and no frame comes later for it
+  s.Press();
+  s.Press();  // two clicks in a row are both shown, each at once
+  EXPECT_EQ(s.frames.size(), frames + 2);
+  EXPECT_EQ(s.Shown(), 6);
+}
+
+// Steady drags at several paces, then a pause: frames come at most once per
+// refresh, every move is on the screen within one refresh of its arrival, and
+// the last position is what stays shown.
+TEST(FramePacer, ADragIsShownOncePerRefreshAndNoMoveWaitsLongerThanOne) {
+  const nanoseconds paces[] = {500us, 2ms, 8ms, kInterval, 25ms, 40ms};
+  for (const nanoseconds pace : paces) {
+    SCOPED_TRACE(::testing::Message() << "moves " << pace.count() / 1000 << " us apart");
+    Scene s;
+    s.Press();
+    std::vector<nanoseconds> arrived{s.now};
+    for (int i = 0; i < 300; ++i) {
+      s.Wait(pace);
+      s.Move();
+      arrived.push_back(s.now);
+    }
+    s.Wait(3 * kInterval);
+    ASSERT_EQ(s.Shown(), s.state);
+    ASSERT_FALSE(s.pacer.pending());
+    for (std::size_t i = 1; i < s.frames.size(); ++i) {
+      const nanoseconds gap = s.frames[i].at - s.frames[i - 1].at;
+      EXPECT_GE(gap, std::min(pace, kInterval)) << "frames " << i - 1 << " and " << i;
+    }
+    // State k (k events taken) first shows in the first frame of a state >= k.
+    std::size_t f = 0;
+    for (int k = 1; k <= s.state; ++k) {
+      while (s.frames[f].state < k) ++f;
+      EXPECT_LE(s.frames[f].at - arrived[k - 1], kInterval) << "event " << k;
+      EXPECT_GE(s.frames[f].at, arrived[k - 1]);
+    }
+  }
+}
+
+TEST(FramePacer, TheRefreshRateOfTheScreenSetsTheIntervalAndSixtyHertzWhenUnknown) {
+  struct Case {
+    double hz;
+    nanoseconds interval;
+  };
+  const Case cases[] = {
+      {60, kInterval},
+      {120, nanoseconds(8'333'333)},
+      {144, nanoseconds(6'944'444)},
+      {0, kInterval},  // what a virtual screen may report
+      {-1, kInterval},
+      {std::numeric_limits<double>::quiet_NaN(), kInterval},
+      {1e9, kInterval},
+  };
+  for (const Case& c : cases) {
+    Scene s;
+    s.pacer.SetRefreshRate(c.hz);
+    SCOPED_TRACE(c.hz);
+    EXPECT_EQ(s.pacer.interval(), c.interval);
+    // The first move waits for the refresh interval set, no longer.
+    s.Move();
+    const nanoseconds first = s.now;
+    s.Wait(1ms);
+    s.Move();
+    EXPECT_EQ(s.pacer.due(), first + c.interval);
+  }
+}
+
+TEST(FramePacer, OnTheRealClockAWaitingMoveIsShownWithoutAnyFurtherEvent) {
+  int state = 0, shown = -1;
+  FramePacer pacer([&] { shown = state; });
+  ++state;
+  pacer.Moved();
+  EXPECT_EQ(shown, 1);
+  ++state;
+  pacer.Moved();
+  ++state;
+  pacer.Moved();
+  // Unless the machine stalled for a refresh between them, the last two wait.
+  if (pacer.pending()) {
+    EXPECT_EQ(shown, 1);
+  }
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shown == 3; }, 5000));
+  EXPECT_FALSE(pacer.pending());
+}
+
+// A frame is painted when the pacer shows it, not after whatever input the
+// event loop holds: painted later, it would still show the state taken
+// before that input, and the moves in it would wait a whole further frame.
+TEST(FramePacer, AFrameIsPaintedWhenItIsShownNotAfterTheQueuedInput) {
+  struct Screen : QWidget {
+    int painted = 0;
+    void paintEvent(QPaintEvent*) override { ++painted; }
+  } screen;
+  screen.resize(40, 30);
+  screen.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+  QTest::qWait(50);
+  const int before = screen.painted;
+  FramePacer pacer([&] { screen.update(); });
+  pacer.ShowNow();
+  EXPECT_EQ(screen.painted, before + 1);  // no event loop turn in between
+  pacer.Moved();  // shown at once only if a refresh passed; either way painted when shown
+  if (!pacer.pending()) {
+    EXPECT_EQ(screen.painted, before + 2);
+  }
+}
+
+}  // namespace
+}  // namespace lesson::ui
