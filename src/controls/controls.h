@@ -17,7 +17,7 @@ namespace lesson {
 enum class Kind { Label, Button, CheckBox, OptionButton, Canvas };
 
 // The window's own ground: the window fills with it, and a label of this
-// colour is drawn transparent on it (ControlSpec::transparent).
+// colour is drawn transparent on it (ControlLayout::transparent).
 constexpr Rgb kWindowGround{192, 255, 192};
 
 // The faces of the layout; the shell maps each to an installed face of its kind.
@@ -76,7 +76,7 @@ struct ArrayElement {
 std::optional<ArrayElement> ElementOf(Ctl c);
 
 // What the layout gives a control; never changes.
-struct ControlSpec {
+struct ControlLayout {
   std::string_view name;  // the layout's own name (an array member's with its index): for finding it from the layout only
   Kind kind = Kind::Label;
   std::string_view caption;  // as created
@@ -92,8 +92,8 @@ struct ControlSpec {
 };
 
 // The window's controls as the layout creates them, indexed by Ctl.
-const std::array<ControlSpec, kControlCount>& Inventory();
-inline const ControlSpec& Spec(Ctl c) { return Inventory()[static_cast<std::size_t>(c)]; }
+const std::array<ControlLayout, kControlCount>& Inventory();
+inline const ControlLayout& LayoutOf(Ctl c) { return Inventory()[static_cast<std::size_t>(c)]; }
 
 // What changes of a control while the lesson runs.
 struct ControlState {

@@ -32,11 +32,11 @@ std::optional<ArrayElement> ElementOf(Ctl c) {
 
 namespace {
 
-std::array<ControlSpec, kControlCount> MakeInventory() {
-  std::array<ControlSpec, kControlCount> c{};
+std::array<ControlLayout, kControlCount> MakeInventory() {
+  std::array<ControlLayout, kControlCount> c{};
   auto set = [&](Ctl id, std::string_view name, Kind kind, std::string_view caption, int left, int top, int width,
-                 int height, TextStyle style = kDefaultStyle) -> ControlSpec& {
-    ControlSpec& x = c[static_cast<int>(id)];
+                 int height, TextStyle style = kDefaultStyle) -> ControlLayout& {
+    ControlLayout& x = c[static_cast<int>(id)];
     x.name = name;
     x.kind = kind;
     x.caption = caption;
@@ -50,7 +50,7 @@ std::array<ControlSpec, kControlCount> MakeInventory() {
   };
 
   {
-    ControlSpec& l = set(Ctl::Title, "Label1", Kind::Label, kTitleHeading, 8, 8, 158, 33,
+    ControlLayout& l = set(Ctl::Title, "Label1", Kind::Label, kTitleHeading, 8, 8, 158, 33,
                      {Face::PGothic, 24, true, false});
     l.fore = Rgb{0, 255, 0};
     l.back = Rgb{0, 128, 0};
@@ -69,10 +69,10 @@ std::array<ControlSpec, kControlCount> MakeInventory() {
   }
   set(Ctl::MemoButton, "Command3", Kind::Button, "メモ", 464, 8, 57, 33, kGothic12);
   {
-    ControlSpec& a = set(PenRowLabel(0), "Label4(0)", Kind::Label, "太字", 528, 10, 24, 12);
+    ControlLayout& a = set(PenRowLabel(0), "Label4(0)", Kind::Label, "太字", 528, 10, 24, 12);
     a.back = kWindowGround;
     a.sizedToText = true;
-    ControlSpec& b = set(PenRowLabel(1), "Label4(1)", Kind::Label, "細字", 528, 27, 24, 12);
+    ControlLayout& b = set(PenRowLabel(1), "Label4(1)", Kind::Label, "細字", 528, 27, 24, 12);
     b.back = kWindowGround;
     b.sizedToText = true;
   }
@@ -96,7 +96,7 @@ std::array<ControlSpec, kControlCount> MakeInventory() {
     static constexpr int widths[] = {78, 79, 77};
     static constexpr Rgb colours[] = {{64, 64, 64}, {64, 64, 64}, {255, 0, 0}};
     for (int i = 0; i < 3; ++i) {
-      ControlSpec& l = set(AngleName(i), names[i], Kind::Label, captions[i], 824, tops[i], widths[i], 33,
+      ControlLayout& l = set(AngleName(i), names[i], Kind::Label, captions[i], 824, tops[i], widths[i], 33,
                        {Face::Kyokasho, 24, true, true});
       l.fore = colours[i];
       l.back = kWindowGround;
@@ -109,7 +109,7 @@ std::array<ControlSpec, kControlCount> MakeInventory() {
     static constexpr int tops[] = {144, 224, 304};
     static constexpr Rgb colours[] = {{0, 0, 0}, {0, 0, 0}, {255, 0, 0}};
     for (int i = 0; i < 3; ++i) {
-      ControlSpec& l = set(MeasureLabel(i), names[i], Kind::Label, "33", lefts[i], tops[i], 48, 48, {Face::PGothic, 36, false, false});
+      ControlLayout& l = set(MeasureLabel(i), names[i], Kind::Label, "33", lefts[i], tops[i], 48, 48, {Face::PGothic, 36, false, false});
       l.fore = colours[i];
       l.back = kWindowGround;
       l.sizedToText = true;
@@ -122,7 +122,7 @@ std::array<ControlSpec, kControlCount> MakeInventory() {
     static constexpr int widths[] = {9, 17, 9};
     static constexpr Rgb colours[] = {{0, 0, 0}, {0, 0, 0}, {255, 0, 0}};
     for (int i = 0; i < 3; ++i) {
-      ControlSpec& l = set(DegreeLabel(i), names[i], Kind::Label, "°", 896, tops[i], widths[i], 17,
+      ControlLayout& l = set(DegreeLabel(i), names[i], Kind::Label, "°", 896, tops[i], widths[i], 17,
                        {Face::PGothic, 20.25, true, false});
       l.fore = colours[i];
       l.back = kWindowGround;
@@ -138,18 +138,18 @@ std::array<ControlSpec, kControlCount> MakeInventory() {
   set(Ctl::PrintButton, "Command6", Kind::Button, "印刷", 840, 584, 65, 33, kGothic12);
   set(Ctl::ExitButton, "Command2", Kind::Button, "終了", 824, 640, 81, 33, kGothic12);
   {
-    ControlSpec& g = set(Ctl::Canvas, "gamen", Kind::Canvas, "", 8, 48, 806, 630);
+    ControlLayout& g = set(Ctl::Canvas, "gamen", Kind::Canvas, "", 8, 48, 806, 630);
     g.back = Rgb{255, 255, 255};
   }
   // Labels on the window's green need no ground of their own.
-  for (ControlSpec& x : c) x.transparent = x.kind == Kind::Label && x.back == kWindowGround;
+  for (ControlLayout& x : c) x.transparent = x.kind == Kind::Label && x.back == kWindowGround;
   return c;
 }
 
 }  // namespace
 
-const std::array<ControlSpec, kControlCount>& Inventory() {
-  static const std::array<ControlSpec, kControlCount> inventory = MakeInventory();
+const std::array<ControlLayout, kControlCount>& Inventory() {
+  static const std::array<ControlLayout, kControlCount> inventory = MakeInventory();
   return inventory;
 }
 

@@ -15,7 +15,7 @@ Controls::Controls(std::function<void(Ctl)> onClick) : onClick_(std::move(onClic
 void Controls::Click(Ctl c) {
   ControlState& k = (*this)[c];
   if (!k.enabled || !k.visible) return;
-  switch (Spec(c).kind) {
+  switch (LayoutOf(c).kind) {
     case Kind::Button:
       onClick_(c);
       break;
@@ -33,7 +33,7 @@ void Controls::Click(Ctl c) {
 }
 
 void Controls::SetChecked(Ctl checkBox, bool checked) {
-  if (Spec(checkBox).kind != Kind::CheckBox) return;
+  if (LayoutOf(checkBox).kind != Kind::CheckBox) return;
   ControlState& k = (*this)[checkBox];
   if (k.checked == checked) return;
   k.checked = checked;
@@ -41,7 +41,7 @@ void Controls::SetChecked(Ctl checkBox, bool checked) {
 }
 
 void Controls::SelectOption(Ctl option) {
-  if (Spec(option).kind != Kind::OptionButton) return;
+  if (LayoutOf(option).kind != Kind::OptionButton) return;
   const auto& inventory = Inventory();
   for (std::size_t i = 0; i < states_.size(); ++i) {
     if (inventory[i].kind == Kind::OptionButton) states_[i].selected = false;

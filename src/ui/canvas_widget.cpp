@@ -344,7 +344,7 @@ bool DrawingArea::event(QEvent* e) {
 
 CanvasWidget::CanvasWidget(Lesson& lesson, std::function<void(bool move)> afterEvent, QWidget* parent)
     : QFrame(parent) {
-  setObjectName(ToQString(Spec(Ctl::Canvas).name));
+  setObjectName(ToQString(LayoutOf(Ctl::Canvas).name));
   setFrameStyle(QFrame::Panel | QFrame::Sunken);
   setLineWidth(kFrame);
   setAutoFillBackground(true);

@@ -73,7 +73,7 @@ class ModelButton : public QPushButton {
 };
 
 // The measures right-aligned beside "°" get a face whose digits fit there.
-QFont ControlFont(const ControlSpec& c, bool bold) {
+QFont ControlFont(const ControlLayout& c, bool bold) {
   return c.alignRight ? MeasureFont(c.style) : FontFor(c.style, bold);
 }
 
@@ -105,7 +105,7 @@ void MainWindow::Build() {
 
   for (int i = 0; i < kControlCount; ++i) {
     const Ctl id = static_cast<Ctl>(i);
-    const ControlSpec& c = Spec(id);
+    const ControlLayout& c = LayoutOf(id);
     const QString caption = ToQString(c.caption);
     QWidget* w = nullptr;
     switch (c.kind) {
@@ -193,25 +193,25 @@ void MainWindow::Refresh() {
 }
 
 void MainWindow::ShowControl(Ctl id) {
-  const ControlSpec& spec = Spec(id);
+  const ControlLayout& item = LayoutOf(id);
   const ControlState& c = lesson_.ctl(id);
-  if (spec.kind == Kind::Canvas) return;
+  if (item.kind == Kind::Canvas) return;
   QWidget* w = widget(id);
 
   if (w->isEnabled() != c.enabled) w->setEnabled(c.enabled);
-  const QFont font = ControlFont(spec, c.bold);
+  const QFont font = ControlFont(item, c.bold);
   const bool fontChanged = w->font() != font;
   if (fontChanged) w->setFont(font);
   const QString caption = ToQString(c.caption);
 
-  switch (spec.kind) {
+  switch (item.kind) {
     case Kind::Button:
     case Kind::CheckBox:
     case Kind::OptionButton: {
       auto* b = static_cast<QAbstractButton*>(w);
       if (b->text() != caption) b->setText(caption);
-      const bool checked = spec.kind == Kind::OptionButton ? c.selected : c.checked;
-      if (spec.kind != Kind::Button && b->isChecked() != checked) b->setChecked(checked);
+      const bool checked = item.kind == Kind::OptionButton ? c.selected : c.checked;
+      if (item.kind != Kind::Button && b->isChecked() != checked) b->setChecked(checked);
       UpdateAccessibleState(w, id, c.bold);
       break;
     }
@@ -219,12 +219,12 @@ void MainWindow::ShowControl(Ctl id) {
       auto* l = static_cast<QLabel*>(w);
       if (l->text() == caption && !fontChanged) break;
       l->setText(caption);
-      if (spec.sizedToText) {
-        const QSize size = TextBoxSize(font, caption, spec.width);
+      if (item.sizedToText) {
+        const QSize size = TextBoxSize(font, caption, item.width);
         // Measures stay aligned on the right edge of their layout box, next
         // to the degree sign; other labels keep their left edge.
-        const int left = spec.alignRight ? spec.left + spec.width - size.width() : spec.left;
-        const QRect geometry(QPoint(left, spec.top), size);
+        const int left = item.alignRight ? item.left + item.width - size.width() : item.left;
+        const QRect geometry(QPoint(left, item.top), size);
         if (l->geometry() != geometry) l->setGeometry(geometry);
       }
       break;

@@ -214,7 +214,7 @@ const std::string& Session::Layout() {
   j.Raw("{");
   j.Key("controls");
   j.Raw("[");
-  for (const ControlSpec& c : Inventory()) {
+  for (const ControlLayout& c : Inventory()) {
     j.Item();
     j.Raw("{");
     j.Key("name");
@@ -309,7 +309,7 @@ void Session::WriteControl(Ctl c) {
   j.Item();
   j.Bool(s.visible);
   j.Item();
-  j.Bool(Spec(c).kind == Kind::OptionButton ? s.selected : s.checked);
+  j.Bool(LayoutOf(c).kind == Kind::OptionButton ? s.selected : s.checked);
   j.Item();
   j.Bool(s.bold);
   j.Item();

@@ -56,7 +56,7 @@ constexpr Placed kLayout[] = {
 
 TEST(Layout, PlacesSizesAndCaptions) {
   for (const Placed& p : kLayout) {
-    const ControlSpec& c = Spec(p.id);
+    const ControlLayout& c = LayoutOf(p.id);
     SCOPED_TRACE(p.name);
     EXPECT_EQ(c.name, p.name);
     EXPECT_EQ(c.kind, p.kind);
@@ -72,7 +72,7 @@ TEST(Layout, EveryControlNamedOnceVisibleEnabledAndUnset) {
   const Controls fresh([](Ctl) {});
   std::set<std::string_view> names;
   for (int i = 0; i < kControlCount; ++i) {
-    const ControlSpec& c = Spec(static_cast<Ctl>(i));
+    const ControlLayout& c = LayoutOf(static_cast<Ctl>(i));
     const ControlState& live = fresh[static_cast<Ctl>(i)];
     EXPECT_FALSE(c.name.empty());
     EXPECT_TRUE(names.insert(c.name).second) << c.name << " twice";
@@ -90,8 +90,8 @@ TEST(Layout, EveryControlNamedOnceVisibleEnabledAndUnset) {
 }
 
 TEST(Layout, TextStylesAndColoursThatCarryMeaning) {
-  auto at = [&](Ctl id) -> const ControlSpec& { return Spec(id); };
-  const ControlSpec& heading = at(Ctl::Title);
+  auto at = [&](Ctl id) -> const ControlLayout& { return LayoutOf(id); };
+  const ControlLayout& heading = at(Ctl::Title);
   EXPECT_EQ(heading.style.face, Face::PGothic);
   EXPECT_EQ(heading.style.points, 24);
   EXPECT_TRUE(heading.style.bold);
@@ -99,7 +99,7 @@ TEST(Layout, TextStylesAndColoursThatCarryMeaning) {
   EXPECT_EQ(heading.back, (Rgb{0, 128, 0}));
 
   for (int i = 0; i < 3; ++i) {
-    const ControlSpec& l = at(AngleName(i));
+    const ControlLayout& l = at(AngleName(i));
     EXPECT_EQ(l.style.face, Face::Kyokasho);
     EXPECT_TRUE(l.style.bold && l.style.italic);
     EXPECT_EQ(l.style.points, 24);
@@ -209,7 +209,7 @@ TEST_F(ControlRules, SelectingFromCodeDeselectsThePreviousOneOfAllTwelve) {
       f.SelectOption(from);
       f.SelectOption(to);
       ASSERT_EQ(SelectedCount(), 1);
-      ASSERT_TRUE(f.ctl(to).selected) << Spec(to).name << " after " << Spec(from).name;
+      ASSERT_TRUE(f.ctl(to).selected) << LayoutOf(to).name << " after " << LayoutOf(from).name;
     }
   }
   // And the click of the selected one ran: the pen and line colours follow.

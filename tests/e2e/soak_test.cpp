@@ -190,13 +190,13 @@ std::string CheckControls(const Model& f, const QImage& shot) {
   std::string out;
   for (int i = 0; i < lesson::kControlCount; ++i) {
     const lesson::Ctl id = static_cast<lesson::Ctl>(i);
-    const lesson::ControlSpec& k = lesson::Spec(id);
+    const lesson::ControlLayout& k = lesson::LayoutOf(id);
     if (k.kind != lesson::Kind::CheckBox) continue;
     const bool checked = CountIn(shot, QRect(k.left, k.top + (k.height - 17) / 2, 15, 17), IsDark) > 8;
     const bool held = f.ctl(id).checked;
     if (checked != held) out += std::string(k.name) + (held ? " shows unchecked; " : " shows checked; ");
   }
-  const lesson::ControlSpec& c = lesson::Spec(lesson::AngleName(2));
+  const lesson::ControlLayout& c = lesson::LayoutOf(lesson::AngleName(2));
   const bool shown = CountIn(shot, QRect(c.left, c.top, c.width, c.height), IsRed) > 20;
   if (shown != f.measuresShown) out += f.measuresShown ? "the measures are hidden; " : "the measures show; ";
   return out;
@@ -278,7 +278,7 @@ class Session {
 
   // A click on a control, by its place in the layout.
   void ClickControl(Ctl c) {
-    const lesson::ControlSpec& k = lesson::Spec(c);
+    const lesson::ControlLayout& k = lesson::LayoutOf(c);
     Jump(QPoint(k.left + k.width / 2, k.top + k.height / 2), false);
     Send([&] { drv_.Button(1, true); }, [] {});
     Send([&] { drv_.Button(1, false); }, [&] { model_.Click(c); });

@@ -156,7 +156,7 @@ std::string CheckModesAndTools(const Lesson& f, bool delivered) {
 
   int selected = 0;
   for (int i = 0; i < kControlCount; ++i) {
-    if (Spec(static_cast<Ctl>(i)).kind == Kind::OptionButton && f.ctl(static_cast<Ctl>(i)).selected) ++selected;
+    if (LayoutOf(static_cast<Ctl>(i)).kind == Kind::OptionButton && f.ctl(static_cast<Ctl>(i)).selected) ++selected;
   }
   if (selected != 1) return Format("%d of the twelve option buttons selected", selected);
   for (int i = 0; i < 8; ++i) {
@@ -192,7 +192,7 @@ std::string CheckModesAndTools(const Lesson& f, bool delivered) {
                 Ctl::PrintButton, Ctl::MeasuresBox, Ctl::NonClearBox, SlotBox(0), SlotBox(1), SlotBox(2), SlotBox(3),
                 SlotBox(4), ConstructionBox(0), ConstructionBox(1), ConstructionBox(2)}) {
     const ControlState& k = f.ctl(c);
-    const std::string_view name = Spec(c).name;
+    const std::string_view name = LayoutOf(c).name;
     if (!k.enabled || !k.visible) return Format("%.*s disabled or hidden", static_cast<int>(name.size()), name.data());
   }
 

@@ -124,7 +124,7 @@ class Shell {
     if (title_ != lesson_.title) return "the title changed unreported";
     for (int k = 0; k < kControlCount; ++k) {
       if (!(controls_[static_cast<std::size_t>(k)] == lesson_.ctl(static_cast<Ctl>(k)))) {
-        const std::string_view name = Spec(static_cast<Ctl>(k)).name;
+        const std::string_view name = LayoutOf(static_cast<Ctl>(k)).name;
         return "control " + std::string(name) + " changed unreported";
       }
     }
@@ -419,7 +419,7 @@ class Session : public replay::Target {
     }
   }
   void ClickOn(Ctl c) {
-    const std::string_view name = Spec(c).name;
+    const std::string_view name = LayoutOf(c).name;
     const ControlState& k = tiled_.lesson.ctl(c);
     Note("click %.*s", static_cast<int>(name.size()), name.data());
     Snapshot();

@@ -154,9 +154,9 @@ class LessonOnScript : public LessonUnderTest {
     w.Word("title").Text(lesson_.title).End();
     std::vector<Ctl> sorted;
     for (int i = 0; i < kControlCount; ++i) sorted.push_back(static_cast<Ctl>(i));
-    std::sort(sorted.begin(), sorted.end(), [](Ctl a, Ctl b) { return Spec(a).name < Spec(b).name; });
+    std::sort(sorted.begin(), sorted.end(), [](Ctl a, Ctl b) { return LayoutOf(a).name < LayoutOf(b).name; });
     for (const Ctl id : sorted) {
-      const ControlSpec& c = Spec(id);
+      const ControlLayout& c = LayoutOf(id);
       const ControlState& s = lesson_.ctl(id);
       w.Word("control").Word(c.name).Word("caption").Text(s.caption).Word("enabled").Int(s.enabled);
       w.Word("visible").Int(s.visible).Word("value").Int(s.checked).Word("selected").Int(s.selected);

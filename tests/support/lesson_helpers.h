@@ -60,7 +60,7 @@ inline std::string Observable(const Lesson& f) {
     << int(f.tools.lineColour) << " grid " << f.tools.gridOn << " angleShown " << f.measuresShown << " last " << Real(f.pointer.x) << ","
     << Real(f.pointer.y) << "\n";
   for (int i = 0; i < kControlCount; ++i) {
-    const ControlSpec& s = Spec(static_cast<Ctl>(i));
+    const ControlLayout& s = LayoutOf(static_cast<Ctl>(i));
     const ControlState& c = f.ctl(static_cast<Ctl>(i));
     o << s.name << " '" << c.caption << "' " << s.left << "," << s.top << " " << s.width << "x" << s.height
       << (c.enabled ? " enabled" : " disabled") << (c.visible ? " shown" : " hidden") << " value " << c.checked

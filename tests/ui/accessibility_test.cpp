@@ -85,7 +85,7 @@ TEST_F(Accessibility, EveryControlThatTakesClicksHasItsOwnJapaneseName) {
   QSet<QString> names;
   for (int i = 0; i < kControlCount; ++i) {
     const Ctl c = static_cast<Ctl>(i);
-    const Kind kind = Spec(c).kind;
+    const Kind kind = LayoutOf(c).kind;
     if (kind == Kind::Label) continue;
     const QString name = Name(c);
     SCOPED_TRACE(name.toStdString());

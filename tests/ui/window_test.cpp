@@ -120,7 +120,7 @@ TEST_F(Window, EveryControlStandsWhereTheLayoutPutsIt) {
   EXPECT_EQ(window->palette().color(QPalette::Window).rgb(), kWindowGreen);
 
   for (int i = 0; i < kControlCount; ++i) {
-    const ControlSpec& c = Inventory()[static_cast<std::size_t>(i)];
+    const ControlLayout& c = Inventory()[static_cast<std::size_t>(i)];
     const QRect g = window->widget(static_cast<Ctl>(i))->geometry();
     SCOPED_TRACE(std::string(c.name));
     if (!c.sizedToText) {
@@ -166,7 +166,7 @@ TEST_F(Window, SizedLabelsTakeTheirCaptionsSize) {
   form().overlay.nameLabel.caption = "名前：山田";
   window->Refresh();
   for (int i = 0; i < kControlCount; ++i) {
-    const ControlSpec& c = Inventory()[static_cast<std::size_t>(i)];
+    const ControlLayout& c = Inventory()[static_cast<std::size_t>(i)];
     if (!c.sizedToText) continue;
     QLabel* l = static_cast<QLabel*>(window->widget(static_cast<Ctl>(i)));
     std::cout << c.name << " \"" << l->text().toStdString() << "\": " << l->width() << "x" << l->height()
@@ -222,7 +222,7 @@ TEST_F(Window, ModeButtonsShowTheirModeInBold) {
   };
   for (const Step& s : steps) {
     ClickOn(s.click);
-    SCOPED_TRACE(std::string(Spec(s.click).name));
+    SCOPED_TRACE(std::string(LayoutOf(s.click).name));
     EXPECT_EQ(Bold(Ctl::MemoButton), s.memo);
     EXPECT_EQ(Bold(Ctl::GridButton), s.grid);
     EXPECT_EQ(Bold(Ctl::LineToolButton), s.line);
