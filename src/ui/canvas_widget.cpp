@@ -52,10 +52,15 @@ int Px(double v) {
 
 // --- Overlay labels and pictures -----------------------------------------
 
-OverlayLabel::OverlayLabel(QWidget* parent) : TextLabel(parent) {
+OverlayLabel::OverlayLabel(QWidget* parent) : QLabel(parent) {
+  setTextFormat(Qt::PlainText);
+  setWordWrap(false);
+  setAlignment(Qt::AlignLeft | Qt::AlignTop);
   setMouseTracking(true);
   setAttribute(Qt::WA_NoMousePropagation);
 }
+
+void OverlayLabel::paintEvent(QPaintEvent*) {}  // the canvas paints it
 
 void OverlayLabel::mousePressEvent(QMouseEvent* e) { e->accept(); }
 void OverlayLabel::mouseMoveEvent(QMouseEvent* e) { e->accept(); }
@@ -192,11 +197,21 @@ void DrawingArea::Show(const Changes& changes) {
     }
     ++i;
   });
+  bool labels = false;
   for (const OverlayId id : changes.overlay) {
     switch (id.kind) {
-      case OverlayKind::VertexLetter: ShowLabel(LabelOf(id), o.VertexLetter(id.index)); break;
-      case OverlayKind::MarkLetter: ShowLabel(LabelOf(id), o.MarkLetter(id.index)); break;
-      case OverlayKind::NameLabel: ShowLabel(nameLabel_, o.nameLabel); break;
+      case OverlayKind::VertexLetter:
+        ShowLabel(LabelOf(id), o.VertexLetter(id.index));
+        labels = true;
+        break;
+      case OverlayKind::MarkLetter:
+        ShowLabel(LabelOf(id), o.MarkLetter(id.index));
+        labels = true;
+        break;
+      case OverlayKind::NameLabel:
+        ShowLabel(nameLabel_, o.nameLabel);
+        labels = true;
+        break;
       case OverlayKind::PictureL: ShowPicture(pictureL_, o.pictureL); break;
       case OverlayKind::PictureM: ShowPicture(pictureM_, o.pictureM); break;
       case OverlayKind::EraserCursor:
@@ -207,6 +222,14 @@ void DrawingArea::Show(const Changes& changes) {
       default: break;  // the lines, above
     }
   }
+  // While a button is held on the canvas the pointer stays with it (Qt's
+  // implicit grab), so the labels' widgets, which only take the pointer,
+  // follow their labels when the gesture is over: a drag moves no widget.
+  labelWidgetsBehind_ = labelWidgetsBehind_ || labels;
+  if (labelWidgetsBehind_ && held_ == Qt::NoButton) {
+    PlaceLabelWidgets();
+    labelWidgetsBehind_ = false;
+  }
   for (const QRect& r : damage_.Rects()) update(r);
   damage_.Clear();
 }
@@ -214,26 +237,57 @@ void DrawingArea::Show(const Changes& changes) {
 void DrawingArea::ShowLabel(LabelWidget& shown, const LabelObject& l) {
   OverlayLabel* w = shown.widget;
   const LabelObject* last = shown.shown ? &*shown.shown : nullptr;
+  bool repaint = !last || last->opaque != l.opaque;
   // The caption is converted and measured again only when it or its font
   // changed (a name of thousands of characters is costly to measure).
   if (!last || last->caption != l.caption || !(last->style == l.style) || last->layoutWidth != l.layoutWidth) {
-    const QString text = ToQString(l.caption);
-    const QFont font = FontFor(l.style, l.style.bold);
-    if (w->font() != font) w->setFont(font);
-    if (w->text() != text) w->setText(text);
-    shown.size = TextBoxSize(font, text, l.layoutWidth);
+    shown.text = ToQString(l.caption);
+    shown.font = FontFor(l.style, l.style.bold);
+    if (w->font() != shown.font) w->setFont(shown.font);
+    if (w->text() != shown.text) w->setText(shown.text);
+    shown.size = TextBoxSize(shown.font, shown.text, l.layoutWidth);
+    repaint = true;
   }
   if (!last || !(last->fore == l.fore) || !(last->back == l.back)) {
+    shown.fore = ToQColor(l.fore);
+    shown.back = ToQColor(l.back);
     QPalette pal = w->palette();
-    pal.setColor(QPalette::WindowText, ToQColor(l.fore));
-    pal.setColor(QPalette::Window, ToQColor(l.back));
+    pal.setColor(QPalette::WindowText, shown.fore);
+    pal.setColor(QPalette::Window, shown.back);
     if (pal != w->palette()) w->setPalette(pal);
+    repaint = true;
   }
-  if (w->autoFillBackground() != l.opaque) w->setAutoFillBackground(l.opaque);
-  const QRect geometry(QPoint(Px(l.left), Px(l.top)), shown.size);
-  if (w->geometry() != geometry) w->setGeometry(geometry);
-  if (w->isHidden() == l.visible) w->setVisible(l.visible);
+  const QRect before = shown.box;
+  shown.box = l.visible ? QRect(QPoint(Px(l.left), Px(l.top)), shown.size) : QRect();
+  if (repaint || shown.box != before) {
+    damage_.Add(before.intersected(rect()));
+    damage_.Add(shown.box.intersected(rect()));
+  }
   shown.shown = l;
+}
+
+void DrawingArea::PlaceLabelWidgets() {
+  ForEachLabel([](LabelWidget& l) {
+    if (!l.shown) return;
+    const QRect geometry(QPoint(Px(l.shown->left), Px(l.shown->top)), l.size);
+    if (l.widget->geometry() != geometry) l.widget->setGeometry(geometry);
+    if (l.widget->isHidden() == l.shown->visible) l.widget->setVisible(l.shown->visible);
+  });
+}
+
+// As a label widget of its own would paint it: the ground when it has one,
+// the caption from the top left with the face's trims, clipped to its box.
+void DrawingArea::DrawLabel(QPainter& p, const QRegion& region, LabelWidget& l) {
+  if (l.box.isEmpty() || !region.intersects(l.box)) return;
+  p.save();
+  p.setClipRect(l.box, Qt::IntersectClip);
+  if (l.shown->opaque) p.fillRect(l.box, l.back);
+  p.translate(l.box.topLeft());
+  p.setFont(l.font);
+  p.setPen(l.fore);
+  const QRect box = QRect(QPoint(0, 0), l.box.size()).adjusted(-LeadTrim(l.font, l.text), -TopTrim(l.font), 0, 0);
+  l.caption.Draw(p, box, Qt::AlignLeft | Qt::AlignTop, l.text);
+  p.restore();
 }
 
 void DrawingArea::ShowPicture(QWidget* w, const PictureObject& p) {
@@ -255,9 +309,9 @@ void DrawingArea::DrawRaster(QPainter& p, const QRect& r) const {
 
 // The raster piece by piece of what is repainted, each under its own
 // rectangular clip (under a clip of many rectangles every copy would cut its
-// output against all of them); then every line and the eraser circle once,
-// under the whole repainted region (a line stroked again for each piece it
-// crosses would cost more than the clip).
+// output against all of them); then every line, the eraser circle and the
+// labels once, under the whole repainted region (a line stroked again for
+// each piece it crosses would cost more than the clip).
 void DrawingArea::paintEvent(QPaintEvent* e) {
   QPainter p(this);
   // Nearest neighbour when scaled (pixel ratio 2, the printed page): no blur.
@@ -295,6 +349,7 @@ void DrawingArea::paintEvent(QPaintEvent* e) {
       p.drawEllipse(circle);
     }
   }
+  ForEachLabel([&](LabelWidget& l) { DrawLabel(p, region, l); });
 }
 
 void DrawingArea::mousePressEvent(QMouseEvent* e) {

@@ -1,8 +1,9 @@
 // The canvas: a sunken 2-pixel frame around the 802 x 626 drawing area. The
-// area paints the lesson's raster, then its overlay lines and the eraser
-// circle; letters, the name label and the two pictures are child widgets
-// above it that swallow pointer input, as the lesson wants. Pointer events
-// on the area go to the lesson in drawing-area pixels.
+// area paints the lesson's raster, then its overlay lines, the eraser circle,
+// the letters and the name label; the letters and the name label also have
+// child widgets that paint nothing but swallow pointer input over them, as
+// the lesson wants, and the two pictures are child widgets above it all.
+// Pointer events on the area go to the lesson in drawing-area pixels.
 #pragma once
 
 #include <QFrame>
@@ -29,14 +30,18 @@ namespace lesson::ui {
 // overlay object is placed through this one rule.
 int Px(double v);
 
-// A label or picture inside the canvas: it takes press, move and release over
-// it and lets nothing reach the canvas below (a drag that started on the
-// canvas keeps the pointer, as Qt's implicit grab gives).
-class OverlayLabel : public TextLabel {
+// A label inside the canvas: it holds the caption and the font (what finds
+// and reads it sees the label) and takes press, move and release over it, so
+// that nothing reaches the canvas below (a drag that started on the canvas
+// keeps the pointer, as Qt's implicit grab gives). The canvas paints it: a
+// child widget that moves makes Qt sum the opaque areas of the whole window
+// again at the next paint, and each one painted costs a pass of its own.
+class OverlayLabel : public QLabel {
  public:
   explicit OverlayLabel(QWidget* parent);
 
  protected:
+  void paintEvent(QPaintEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
@@ -89,16 +94,31 @@ class DrawingArea : public QWidget {
   static void Band(const LineObject& before, const LineObject& after, Damage& out);
   static QRect Bounds(const ShapeObject& s);
   void DrawRaster(QPainter& p, const QRect& r) const;
-  // A label's widget with the box its caption was last measured to, and
-  // what it shows: a letter that only moved is not converted or measured again.
+  // A label as the canvas paints it, with the box its caption was last
+  // measured to and what it shows: a letter that only moved is not
+  // converted or measured again.
   struct LabelWidget {
     OverlayLabel* widget = nullptr;
     QSize size;
     std::optional<LabelObject> shown;
+    QRect box;  // where it is painted; empty while hidden
+    QString text;
+    QFont font;
+    QColor fore, back;
+    CaptionLayout caption;
   };
   LabelWidget& LabelOf(OverlayId id);
   void ShowLabel(LabelWidget& shown, const LabelObject& l);
+  void DrawLabel(QPainter& p, const QRegion& region, LabelWidget& l);
+  // Puts the labels' widgets where their labels are painted.
+  void PlaceLabelWidgets();
   void ShowPicture(QWidget* w, const PictureObject& p);
+  template <typename F>
+  void ForEachLabel(F f) {
+    for (LabelWidget& l : vertexLetters_) f(l);
+    for (LabelWidget& l : markLetters_) f(l);
+    f(nameLabel_);
+  }
 
   Lesson& lesson_;
   std::function<void(bool move)> afterEvent_;
@@ -113,6 +133,9 @@ class DrawingArea : public QWidget {
   std::array<LabelWidget, 6> vertexLetters_{};
   std::array<LabelWidget, 3> markLetters_{};
   LabelWidget nameLabel_;
+  // A label moved while the pointer was held on the canvas, and its widget
+  // has not followed yet.
+  bool labelWidgetsBehind_ = false;
   LetterPicture* pictureL_ = nullptr;
   LetterPicture* pictureM_ = nullptr;
 };
