@@ -246,6 +246,8 @@ void DrawingArea::ShowLabel(LabelWidget& shown, const LabelObject& l) {
     if (w->font() != shown.font) w->setFont(shown.font);
     if (w->text() != shown.text) w->setText(shown.text);
     shown.size = TextBoxSize(shown.font, shown.text, l.layoutWidth);
+    shown.leadTrim = LeadTrim(shown.font, shown.text);
+    shown.topTrim = TopTrim(shown.font);
     repaint = true;
   }
   if (!last || !(last->fore == l.fore) || !(last->back == l.back)) {
@@ -285,7 +287,7 @@ void DrawingArea::DrawLabel(QPainter& p, const QRegion& region, LabelWidget& l) 
   p.translate(l.box.topLeft());
   p.setFont(l.font);
   p.setPen(l.fore);
-  const QRect box = QRect(QPoint(0, 0), l.box.size()).adjusted(-LeadTrim(l.font, l.text), -TopTrim(l.font), 0, 0);
+  const QRect box = QRect(QPoint(0, 0), l.box.size()).adjusted(-l.leadTrim, -l.topTrim, 0, 0);
   l.caption.Draw(p, box, Qt::AlignLeft | Qt::AlignTop, l.text);
   p.restore();
 }
@@ -299,11 +301,18 @@ void DrawingArea::ShowPicture(QWidget* w, const PictureObject& p) {
 // waits for it: for the few hundred rows a drag repaints, the thread
 // wake-ups cost more than the copy itself. Bands of 64 rows stay on this
 // thread; the pixels are the same.
+//
+// At 1:1 the RGB pixels are copied as they are; scaled (the reduced window,
+// a pixel ratio of 2) Qt samples an image of indices at other places than
+// one in RGB, so there the indices are drawn, as the scaled window always has.
 void DrawingArea::DrawRaster(QPainter& p, const QRect& r) const {
   constexpr int kRows = 64;
+  const bool oneToOne = p.deviceTransform().type() <= QTransform::TxTranslate && p.device() != nullptr &&
+                        p.device()->devicePixelRatio() == 1.0;
+  const QImage& image = oneToOne ? raster_.screen() : raster_.image();
   for (int top = r.top(); top <= r.bottom(); top += kRows) {
     const QRect band(r.left(), top, r.width(), std::min(kRows, r.bottom() - top + 1));
-    p.drawImage(band.topLeft(), raster_.image(), band);
+    p.drawImage(band.topLeft(), image, band);
   }
 }
 

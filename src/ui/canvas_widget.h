@@ -104,6 +104,7 @@ class DrawingArea : public QWidget {
     QRect box;  // where it is painted; empty while hidden
     QString text;
     QFont font;
+    int leadTrim = 0, topTrim = 0;  // of the face, as measured with the caption
     QColor fore, back;
     CaptionLayout caption;
   };

@@ -32,7 +32,11 @@ struct Fixture {
     for (const QRect& x : d.Rects()) out += x;
     return out;
   }
-  QRgb Shown(int x, int y) const { return view.image().pixel(x, y); }
+  // What the screen is painted from, which must agree with the indices.
+  QRgb Shown(int x, int y) const {
+    EXPECT_EQ(view.screen().pixel(x, y), view.image().pixel(x, y)) << x << "," << y;
+    return view.screen().pixel(x, y);
+  }
 };
 
 TEST(RasterView, TheReportedPixelsAreShownInTheirColoursAndOnlyChangesAreRepainted) {
