@@ -230,7 +230,11 @@ void DrawingArea::Show(const Changes& changes) {
     PlaceLabelWidgets();
     labelWidgetsBehind_ = false;
   }
-  for (const QRect& r : damage_.Rects()) update(r);
+  if (!damage_.Empty()) {
+    QRegion repaint;
+    for (const QRect& r : damage_.Rects()) repaint += r;
+    update(repaint);
+  }
   damage_.Clear();
 }
 
@@ -279,17 +283,18 @@ void DrawingArea::PlaceLabelWidgets() {
 
 // As a label widget of its own would paint it: the ground when it has one,
 // the caption from the top left with the face's trims, clipped to its box.
-void DrawingArea::DrawLabel(QPainter& p, const QRegion& region, LabelWidget& l) {
+// The labels come last: each sets its own clip and origin, and nothing
+// after them needs the painter's state back.
+void DrawingArea::DrawLabel(QPainter& p, const QTransform& base, const QRegion& region, LabelWidget& l) {
   if (l.box.isEmpty() || !region.intersects(l.box)) return;
-  p.save();
-  p.setClipRect(l.box, Qt::IntersectClip);
+  p.setTransform(base);
+  p.setClipRegion(region.intersected(l.box));
   if (l.shown->opaque) p.fillRect(l.box, l.back);
-  p.translate(l.box.topLeft());
+  p.setTransform(QTransform::fromTranslate(l.box.x(), l.box.y()) * base);
   p.setFont(l.font);
   p.setPen(l.fore);
   const QRect box = QRect(QPoint(0, 0), l.box.size()).adjusted(-l.leadTrim, -l.topTrim, 0, 0);
   l.caption.Draw(p, box, Qt::AlignLeft | Qt::AlignTop, l.text);
-  p.restore();
 }
 
 void DrawingArea::ShowPicture(QWidget* w, const PictureObject& p) {
@@ -358,7 +363,8 @@ void DrawingArea::paintEvent(QPaintEvent* e) {
       p.drawEllipse(circle);
     }
   }
-  ForEachLabel([&](LabelWidget& l) { DrawLabel(p, region, l); });
+  const QTransform base = p.transform();  // the widget's own, scaled in a reduced window
+  ForEachLabel([&](LabelWidget& l) { DrawLabel(p, base, region, l); });
 }
 
 void DrawingArea::mousePressEvent(QMouseEvent* e) {

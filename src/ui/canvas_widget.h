@@ -110,7 +110,7 @@ class DrawingArea : public QWidget {
   };
   LabelWidget& LabelOf(OverlayId id);
   void ShowLabel(LabelWidget& shown, const LabelObject& l);
-  void DrawLabel(QPainter& p, const QRegion& region, LabelWidget& l);
+  void DrawLabel(QPainter& p, const QTransform& base, const QRegion& region, LabelWidget& l);
   // Puts the labels' widgets where their labels are painted.
   void PlaceLabelWidgets();
   void ShowPicture(QWidget* w, const PictureObject& p);

@@ -162,6 +162,7 @@ void MainWindow::Build() {
       w->setPalette(p);
       w->setFont(ControlFont(c, c.style.bold));
     }
+    fonts_[i] = {ControlFont(c, false), ControlFont(c, true)};
     SetAccessibleText(w, id);
     widgets_[i] = w;
   }
@@ -199,7 +200,7 @@ void MainWindow::ShowControl(Ctl id) {
   QWidget* w = widget(id);
 
   if (w->isEnabled() != c.enabled) w->setEnabled(c.enabled);
-  const QFont font = ControlFont(item, c.bold);
+  const QFont& font = fonts_[static_cast<std::size_t>(id)][c.bold ? 1 : 0];
   const bool fontChanged = w->font() != font;
   if (fontChanged) w->setFont(font);
   const QString caption = ToQString(c.caption);

@@ -48,6 +48,9 @@ class MainWindow : public QWidget {
   FramePacer pacer_{[this] { Refresh(); }};
   bool watchingScreen_ = false;
   std::array<QWidget*, kControlCount> widgets_{};
+  // Each control's font, regular and bold, made once: the measures' faces
+  // are measured to fit, and their captions change at every step of a drag.
+  std::array<std::array<QFont, 2>, kControlCount> fonts_{};
   CanvasWidget* canvas_ = nullptr;
 };
 
