@@ -338,6 +338,30 @@ TEST_F(Window, LettersAndPicturesSwallowPressesOverThem) {
   }
 }
 
+TEST_F(Window, ALetterTakesThePointerWhereADragLeftIt) {
+  QWidget* letter = Child("vertexLetter2");  // the letter Ｃ, beside C
+  const QPoint oldPlace = CentreOf(letter);
+  Press(At(300, 350));
+  Move(At(340, 350));
+  Move(At(380, 350));
+  AwaitFrame();  // the letter is shown at its new place before the release, which moves nothing
+  Release(At(380, 350));
+  ASSERT_EQ(form().figure.c.x, 380);
+  const LabelObject& l = form().overlay.VertexLetter(2);
+  EXPECT_EQ(letter->pos(), QPoint(Px(l.left), Px(l.top)));
+  // Where the letter was, the canvas has the pointer again; where it is, the letter.
+  Move(oldPlace);
+  EXPECT_EQ(form().pointer.x, oldPlace.x() - 10);
+  Move(CentreOf(letter));
+  EXPECT_EQ(form().pointer.x, oldPlace.x() - 10);
+  // And it is painted there.
+  const QImage shown = OnScreen();
+  bool ink = false;
+  for (int y = letter->y(); y < letter->y() + letter->height(); ++y)
+    for (int x = letter->x(); x < letter->x() + letter->width(); ++x) ink = ink || shown.pixel(At(x, y)) == kBlack;
+  EXPECT_TRUE(ink) << "the letter is not painted at its new place";
+}
+
 TEST_F(Window, MovesWithoutAButtonOverALetterDoNotReachTheCanvas) {
   Move(At(100, 400));
   ASSERT_EQ(form().pointer.x, 100);
