@@ -31,5 +31,7 @@ std::unique_ptr<LessonUnderTest> StartLesson();
 // The digest of a state: FNV-1a of the state text, then of the pixels, then
 // of a byte 0 or 1 for a background picture and its pixels.
 std::uint64_t Digest(const LessonUnderTest& lesson);
+// The same digest over a given state text (e.g. one with its reals rounded).
+std::uint64_t Digest(const LessonUnderTest& lesson, const std::string& stateText);
 
 }  // namespace lesson::replay

@@ -13,9 +13,10 @@
 
 namespace lesson::replay {
 
-std::uint64_t Digest(const LessonUnderTest& lesson) {
+std::uint64_t Digest(const LessonUnderTest& lesson) { return Digest(lesson, lesson.StateText()); }
+
+std::uint64_t Digest(const LessonUnderTest& lesson, const std::string& text) {
   Hash64 h;
-  const std::string text = lesson.StateText();
   h.Bytes(text.data(), text.size());
   const std::vector<std::uint8_t>& pixels = lesson.Pixels();
   h.Words(pixels.data(), pixels.size());

@@ -43,18 +43,7 @@ std::string RoundedReals(const std::string& text) {
   return out;
 }
 
-std::uint64_t SeenDigest(const LessonUnderTest& lesson) {
-  Hash64 h;
-  const std::string text = RoundedReals(lesson.StateText());
-  h.Bytes(text.data(), text.size());
-  const std::vector<std::uint8_t>& pixels = lesson.Pixels();
-  h.Words(pixels.data(), pixels.size());
-  const std::vector<std::uint8_t> background = lesson.Background();
-  const std::uint8_t has = background.empty() ? 0 : 1;
-  h.Bytes(&has, 1);
-  h.Words(background.data(), background.size());
-  return h.Value();
-}
+std::uint64_t SeenDigest(const LessonUnderTest& lesson) { return Digest(lesson, RoundedReals(lesson.StateText())); }
 
 class Checkpoints : public Target {
  public:
