@@ -58,19 +58,30 @@ void FramePacer::FollowScreen(QScreen* screen) {
   screenRate_ = connect(screen, &QScreen::refreshRateChanged, this, [this](qreal hz) { SetRefreshRate(hz); });
 }
 
+// A larger figure counts at once, a smaller one little by little.
+nanoseconds FramePacer::Follow(nanoseconds estimate, nanoseconds sample) {
+  return std::max(sample, estimate - (estimate - sample) / 8);
+}
+
+nanoseconds FramePacer::NextStart() const {
+  // No more than a quarter of the interval is set aside, whatever stalled
+  // (a dialog opened from a frame, a swapped-out page).
+  return lastFrame_ + interval_ - std::min(cost_ + late_, interval_ / 4);
+}
+
 void FramePacer::Moved() {
   if (pending_) return;  // the frame already waiting shows this move too
   const nanoseconds now = clock_();
-  if (now - lastFrame_ >= interval_) {
-    Show(now);
+  due_ = NextStart();
+  if (now >= due_) {
+    Show();
     return;
   }
   pending_ = true;
-  due_ = lastFrame_ + interval_;
   Arm(now);
 }
 
-void FramePacer::ShowNow() { Show(clock_()); }
+void FramePacer::ShowNow() { Show(); }
 
 void FramePacer::Poll() {
   if (!pending_) return;
@@ -79,21 +90,24 @@ void FramePacer::Poll() {
     Arm(now);
     return;
   }
-  // On the cadence, even when the timer came late: the next frame is then
-  // due sooner, and no move waits longer than an interval.
-  Show(now >= due_ + interval_ ? now : due_);
+  // The timer fires late now and then (whole milliseconds, a busy loop):
+  // the next frames start that much earlier.
+  late_ = Follow(late_, std::max(now - due_, nanoseconds(0)));
+  Show();
 }
 
-void FramePacer::Show(nanoseconds frameTime) {
+void FramePacer::Show() {
   pending_ = false;
   timer_.stop();
-  lastFrame_ = frameTime;
+  const nanoseconds start = clock_();
   FrameTrace::Note('Y');
   show_();
   // Paint and flush now: left to the event loop, the repaint waits behind
   // the input that came in meanwhile, and those moves would miss this frame
   // (painted from the state taken before them) and wait a whole interval.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+  lastFrame_ = clock_();
+  cost_ = Follow(cost_, std::min(lastFrame_ - start, interval_ / 4));
 }
 
 void FramePacer::Arm(nanoseconds now) {

@@ -7,8 +7,13 @@
 //     the display, never later than one interval after the move;
 //   - clicks, presses and releases are shown at once;
 //   - the last state is always shown.
-// Frames follow one cadence: a move that waited is shown one interval after
-// the frame before it, so a steady drag gets one frame per refresh.
+// A frame is on the screen when it has been painted and flushed, which takes
+// time of its own: a waiting move is shown when the frame before it has been
+// out for an interval less what a frame takes (the most of the last few,
+// decaying), so a steady drag gets one frame per refresh, flushed one
+// interval after the one before it, and a move that came just after a frame
+// is on the screen one interval later, not one interval plus a frame. How
+// late the timer has fired of late is set aside the same way.
 #pragma once
 
 #include <QObject>
@@ -36,6 +41,8 @@ class FramePacer : public QObject {
   // Follows the refresh rate of the screen the window is on.
   void Watch(QWindow* window);
   std::chrono::nanoseconds interval() const { return interval_; }
+  // What a frame is expected to take, from showing to flushed.
+  std::chrono::nanoseconds frameCost() const { return cost_; }
 
   // A pointer move changed the model.
   void Moved();
@@ -51,14 +58,19 @@ class FramePacer : public QObject {
   void Poll();
 
  private:
-  void Show(std::chrono::nanoseconds frameTime);
+  void Show();
   void Arm(std::chrono::nanoseconds now);
+  // When a move that waits now is to be shown.
+  std::chrono::nanoseconds NextStart() const;
+  static std::chrono::nanoseconds Follow(std::chrono::nanoseconds estimate, std::chrono::nanoseconds sample);
   void FollowScreen(QScreen* screen);
 
   std::function<void()> show_;
   Clock clock_;
   std::chrono::nanoseconds interval_;
-  std::chrono::nanoseconds lastFrame_;
+  std::chrono::nanoseconds lastFrame_;  // when the last frame was flushed
+  std::chrono::nanoseconds cost_{0};
+  std::chrono::nanoseconds late_{0};  // of the timer, past the frame's time
   std::chrono::nanoseconds due_{0};
   bool pending_ = false;
   QTimer timer_;

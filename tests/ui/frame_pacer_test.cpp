@@ -29,8 +29,16 @@ struct Scene {
   };
   nanoseconds now{1'000'000'000};
   int state = 0;
+  // How long painting and flushing a frame takes; the frame is on the
+  // screen at its end. And how late the pacer's timer fires.
+  nanoseconds frameCost{0};
+  nanoseconds timerLate{0};
   std::vector<Frame> frames;
-  FramePacer pacer{[this] { frames.push_back({now, state}); }, [this] { return now; }};
+  FramePacer pacer{[this] {
+                     frames.push_back({now, state});
+                     now += frameCost;
+                   },
+                   [this] { return now; }};
 
   int Shown() const { return frames.empty() ? -1 : frames.back().state; }
   void Move() {
@@ -44,11 +52,11 @@ struct Scene {
   // Time passes; the pacer's timer fires when a frame falls due on the way.
   void Wait(nanoseconds d) {
     const nanoseconds end = now + d;
-    while (pacer.pending() && pacer.due() <= end) {
-      now = std::max(now, pacer.due());
+    while (pacer.pending() && pacer.due() + timerLate <= end) {
+      now = std::max(now, pacer.due() + timerLate);
       pacer.Poll();
     }
-    now = end;
+    now = std::max(now, end);  // a frame that ran past the end took that time
   }
 };
 
@@ -127,6 +135,49 @@ TEST(FramePacer, ADragIsShownOncePerRefreshAndNoMoveWaitsLongerThanOne) {
       while (s.frames[f].state < k) ++f;
       EXPECT_LE(s.frames[f].at - arrived[k - 1], kInterval) << "event " << k;
       EXPECT_GE(s.frames[f].at, arrived[k - 1]);
+    }
+  }
+}
+
+// A frame takes time to paint and flush, and the timer may fire late: a move
+// that came just after a frame must still be on the screen within one
+// refresh, so the next frame starts that much earlier, and the frames still
+// reach the screen one refresh apart.
+TEST(FramePacer, FramesStartEarlierByWhatTheyTakeSoEachMoveIsOnTheScreenWithinOneRefresh) {
+  struct Case {
+    nanoseconds cost, late;
+  };
+  const Case cases[] = {{500us, 0us}, {2ms, 0us}, {3ms, 0us}, {1ms, 1300us}};
+  const nanoseconds paces[] = {2ms, 8ms, 25ms};
+  for (const Case& c : cases) {
+    for (const nanoseconds pace : paces) {
+      SCOPED_TRACE(::testing::Message() << "frames of " << c.cost.count() / 1000 << " us, timer "
+                                        << c.late.count() / 1000 << " us late, moves " << pace.count() / 1000
+                                        << " us apart");
+      Scene s;
+      s.frameCost = c.cost;
+      s.timerLate = c.late;
+      s.Press();
+      std::vector<nanoseconds> arrived{s.frames.back().at};
+      for (int i = 0; i < 200; ++i) {
+        s.Wait(pace);
+        s.Move();
+        arrived.push_back(s.now);
+      }
+      s.Wait(3 * kInterval);
+      ASSERT_EQ(s.Shown(), s.state);
+      EXPECT_EQ(s.pacer.frameCost(), c.cost);
+      for (std::size_t i = 1; i < s.frames.size(); ++i) {
+        const nanoseconds gap = s.frames[i].at - s.frames[i - 1].at;
+        EXPECT_GE(gap, std::min(pace, kInterval)) << "frames " << i - 1 << " and " << i;
+      }
+      // From the third frame on the pacer knows how late its timer fires.
+      std::size_t f = 0;
+      for (int k = 1; k <= s.state; ++k) {
+        while (s.frames[f].state < k) ++f;
+        if (f < 3) continue;
+        EXPECT_LE(s.frames[f].at + c.cost - arrived[k - 1], kInterval) << "event " << k;
+      }
     }
   }
 }
