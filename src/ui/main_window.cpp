@@ -193,6 +193,19 @@ void MainWindow::Refresh() {
   canvas_->Show(changes);
 }
 
+QSize MainWindow::BoxOf(Ctl id, bool bold, const QString& caption) {
+  // A typed name is not kept, nor more than a lesson's worth of numbers.
+  constexpr qsizetype kLongest = 16, kMost = 1024;
+  QHash<QString, QSize>& boxes = boxes_[static_cast<std::size_t>(id)][bold ? 1 : 0];
+  if (const auto it = boxes.constFind(caption); it != boxes.constEnd()) return *it;
+  const QSize size = TextBoxSize(fonts_[static_cast<std::size_t>(id)][bold ? 1 : 0], caption, LayoutOf(id).width);
+  if (caption.size() <= kLongest) {
+    if (boxes.size() >= kMost) boxes.clear();
+    boxes.insert(caption, size);
+  }
+  return size;
+}
+
 void MainWindow::ShowControl(Ctl id) {
   const ControlLayout& item = LayoutOf(id);
   const ControlState& c = lesson_.ctl(id);
@@ -221,7 +234,7 @@ void MainWindow::ShowControl(Ctl id) {
       if (l->text() == caption && !fontChanged) break;
       l->setText(caption);
       if (item.sizedToText) {
-        const QSize size = TextBoxSize(font, caption, item.width);
+        const QSize size = BoxOf(id, c.bold, caption);
         // Measures stay aligned on the right edge of their layout box, next
         // to the degree sign; other labels keep their left edge.
         const int left = item.alignRight ? item.left + item.width - size.width() : item.left;

@@ -5,6 +5,9 @@
 // never decides a check box's or option button's state).
 #pragma once
 
+#include <QHash>
+#include <QSize>
+#include <QString>
 #include <QWidget>
 #include <array>
 
@@ -43,6 +46,8 @@ class MainWindow : public QWidget {
   void Build();
   void OnClick(Ctl c);
   void ShowControl(Ctl c);
+  // The box a label's caption takes in its font.
+  QSize BoxOf(Ctl id, bool bold, const QString& caption);
 
   Lesson lesson_;
   FramePacer pacer_{[this] { Refresh(); }};
@@ -51,6 +56,10 @@ class MainWindow : public QWidget {
   // Each control's font, regular and bold, made once: the measures' faces
   // are measured to fit, and their captions change at every step of a drag.
   std::array<std::array<QFont, 2>, kControlCount> fonts_{};
+  // The boxes of the captions each label has shown, regular and bold: a
+  // drag of a vertex sweeps the measures through more numbers than a shared
+  // cache of a few recent boxes keeps.
+  std::array<std::array<QHash<QString, QSize>, 2>, kControlCount> boxes_{};
   CanvasWidget* canvas_ = nullptr;
 };
 
