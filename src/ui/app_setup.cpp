@@ -2,9 +2,13 @@
 #include "ui/app_setup.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QTimer>
 #include <QTranslator>
+#include <QWidget>
+#include <utility>
 
 namespace lesson::ui {
 
@@ -26,5 +30,32 @@ QIcon LessonIcon() {
     icon.addFile(QStringLiteral(":/icons/heikousen-%1.png").arg(size), QSize(size, size));
   return icon;
 }
+
+namespace {
+
+class AfterPaint : public QObject {
+ public:
+  AfterPaint(QWidget& widget, std::function<void()> then) : QObject(&widget), then_(std::move(then)) {
+    widget.installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::Paint && then_) {
+      // Posted: it runs when the paint has been flushed.
+      QTimer::singleShot(0, watched, std::move(then_));
+      then_ = nullptr;
+      deleteLater();
+    }
+    return false;
+  }
+
+ private:
+  std::function<void()> then_;
+};
+
+}  // namespace
+
+void AfterFirstPaint(QWidget& widget, std::function<void()> then) { new AfterPaint(widget, std::move(then)); }
 
 }  // namespace lesson::ui

@@ -5,8 +5,10 @@
 
 #include <QIcon>
 #include <QString>
+#include <functional>
 
 class QApplication;
+class QWidget;
 
 namespace lesson::ui {
 
@@ -17,5 +19,9 @@ bool LoadQtJapanese(QApplication& app);
 
 // The project's icon in every size it ships, from the compiled-in resources.
 QIcon LessonIcon();
+
+// Runs `then` once the widget's first paint is over (from the event loop,
+// after the frame is out): for what the first frame need not wait for.
+void AfterFirstPaint(QWidget& widget, std::function<void()> then);
 
 }  // namespace lesson::ui

@@ -63,7 +63,6 @@ int main(int argc, char** argv) {
     app = std::make_unique<QApplication>(argc, argv);
   }
   QGuiApplication::setDesktopFileName(QStringLiteral("jp.heikousen.heikousen"));
-  QApplication::setWindowIcon(lesson::ui::LessonIcon());
   lesson::ui::LoadQtJapanese(*app);
   if (!lesson::ui::AnyJapaneseFaceInstalled()) Print(stderr, lesson::ui::NoJapaneseFaceWarning() + QLatin1Char('\n'));
 
@@ -97,6 +96,9 @@ int main(int argc, char** argv) {
   } else {
     window.show();
   }
+  // Decoding the icon's seven bitmaps would hold up the first frame; a
+  // window manager takes the icon whenever it comes.
+  lesson::ui::AfterFirstPaint(window, [] { QApplication::setWindowIcon(lesson::ui::LessonIcon()); });
   lesson::ui::FrameTrace::InstallFromEnvironment(window.window());
   const int status = app->exec();
   // The window outlives the stage or view that holds it.

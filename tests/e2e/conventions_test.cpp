@@ -6,8 +6,10 @@
 
 #include <QImage>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "harness/lesson.h"
@@ -101,14 +103,19 @@ INSTANTIATE_TEST_SUITE_P(Displays, NoDisplayTest,
                                            DisplayCase{"Unreachable", ":987"}),
                          [](const auto& info) { return std::string(info.param.what); });
 
-// The window offers the window manager the project's icon: the largest of
-// its icons is the packaged 256-pixel bitmap.
+// The window offers the window manager the project's icon, once its first
+// frame is out: the largest of its icons is the packaged 256-pixel bitmap.
 TEST(Window, ShowsTheProjectsIcon) {
   TempDir dir("lesson-e2e-icon");
   XServer x(dir.path());
   Lesson app(x, dir.path(), dir.path() + "/no-cups.sock");
-  const std::vector<QImage> icons = x.WindowIcons(app.window());
-  ASSERT_FALSE(icons.empty()) << "the window has no _NET_WM_ICON";
+  // Set once the first frame is out.
+  std::vector<QImage> icons;
+  for (int i = 0; i < 500 && icons.empty(); ++i) {
+    icons = x.WindowIcons(app.window());
+    if (icons.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_FALSE(icons.empty()) << "the window has no _NET_WM_ICON after 5 s";
   const QImage expected =
       QImage(LESSON_SOURCE_DIR "/packaging/icons/heikousen-256.png").convertToFormat(QImage::Format_ARGB32);
   ASSERT_FALSE(expected.isNull());
