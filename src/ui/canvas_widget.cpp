@@ -263,6 +263,12 @@ void DrawingArea::ShowLabel(LabelWidget& shown, const LabelObject& l) {
     if (pal != w->palette()) w->setPalette(pal);
     repaint = true;
   }
+  // A letter is painted from an image of it while the window is 1:1; the
+  // name label, with its ground and a caption of any length, is drawn.
+  if (repaint) {
+    shown.image = l.opaque ? QImage()
+                           : CaptionImage(shown.font, shown.fore, shown.text, shown.size, shown.leadTrim, shown.topTrim);
+  }
   const QRect before = shown.box;
   shown.box = l.visible ? QRect(QPoint(Px(l.left), Px(l.top)), shown.size) : QRect();
   if (repaint || shown.box != before) {
@@ -285,10 +291,15 @@ void DrawingArea::PlaceLabelWidgets() {
 // the caption from the top left with the face's trims, clipped to its box.
 // The labels come last: each sets its own clip and origin, and nothing
 // after them needs the painter's state back.
-void DrawingArea::DrawLabel(QPainter& p, const QTransform& base, const QRegion& region, LabelWidget& l) {
+void DrawingArea::DrawLabel(QPainter& p, const QTransform& base, const QRegion& region, bool oneToOne,
+                            LabelWidget& l) {
   if (l.box.isEmpty() || !region.intersects(l.box)) return;
   p.setTransform(base);
   p.setClipRegion(region.intersected(l.box));
+  if (oneToOne && !l.image.isNull()) {
+    p.drawImage(l.box.topLeft(), l.image);
+    return;
+  }
   if (l.shown->opaque) p.fillRect(l.box, l.back);
   p.setTransform(QTransform::fromTranslate(l.box.x(), l.box.y()) * base);
   p.setFont(l.font);
@@ -302,6 +313,13 @@ void DrawingArea::ShowPicture(QWidget* w, const PictureObject& p) {
   if (w->geometry() != geometry) w->setGeometry(geometry);
 }
 
+// Painted on the screen pixel for pixel: not scaled, not on paper.
+bool DrawingArea::OneToOne(QPainter& p) {
+  return p.paintEngine() != nullptr && p.paintEngine()->type() == QPaintEngine::Raster &&
+         p.deviceTransform().type() <= QTransform::TxTranslate && p.device() != nullptr &&
+         p.device()->devicePixelRatio() == 1.0;
+}
+
 // Qt's raster engine hands a copy of 96 rows or more to its thread pool and
 // waits for it: for the few hundred rows a drag repaints, the thread
 // wake-ups cost more than the copy itself. Bands of 64 rows stay on this
@@ -312,9 +330,7 @@ void DrawingArea::ShowPicture(QWidget* w, const PictureObject& p) {
 // one in RGB, so there the indices are drawn, as the scaled window always has.
 void DrawingArea::DrawRaster(QPainter& p, const QRect& r) const {
   constexpr int kRows = 64;
-  const bool oneToOne = p.deviceTransform().type() <= QTransform::TxTranslate && p.device() != nullptr &&
-                        p.device()->devicePixelRatio() == 1.0;
-  const QImage& image = oneToOne ? raster_.screen() : raster_.image();
+  const QImage& image = OneToOne(p) ? raster_.screen() : raster_.image();
   for (int top = r.top(); top <= r.bottom(); top += kRows) {
     const QRect band(r.left(), top, r.width(), std::min(kRows, r.bottom() - top + 1));
     p.drawImage(band.topLeft(), image, band);
@@ -364,7 +380,8 @@ void DrawingArea::paintEvent(QPaintEvent* e) {
     }
   }
   const QTransform base = p.transform();  // the widget's own, scaled in a reduced window
-  ForEachLabel([&](LabelWidget& l) { DrawLabel(p, base, region, l); });
+  const bool oneToOne = OneToOne(p);
+  ForEachLabel([&](LabelWidget& l) { DrawLabel(p, base, region, oneToOne, l); });
 }
 
 void DrawingArea::mousePressEvent(QMouseEvent* e) {

@@ -93,6 +93,7 @@ class DrawingArea : public QWidget {
   static QRect Bounds(const LineObject& l);
   static void Band(const LineObject& before, const LineObject& after, Damage& out);
   static QRect Bounds(const ShapeObject& s);
+  static bool OneToOne(QPainter& p);
   void DrawRaster(QPainter& p, const QRect& r) const;
   // A label as the canvas paints it, with the box its caption was last
   // measured to and what it shows: a letter that only moved is not
@@ -107,10 +108,11 @@ class DrawingArea : public QWidget {
     int leadTrim = 0, topTrim = 0;  // of the face, as measured with the caption
     QColor fore, back;
     CaptionLayout caption;
+    QImage image;  // the caption drawn once (CaptionImage); null: drawn each time
   };
   LabelWidget& LabelOf(OverlayId id);
   void ShowLabel(LabelWidget& shown, const LabelObject& l);
-  void DrawLabel(QPainter& p, const QTransform& base, const QRegion& region, LabelWidget& l);
+  void DrawLabel(QPainter& p, const QTransform& base, const QRegion& region, bool oneToOne, LabelWidget& l);
   // Puts the labels' widgets where their labels are painted.
   void PlaceLabelWidgets();
   void ShowPicture(QWidget* w, const PictureObject& p);

@@ -75,6 +75,49 @@ void CaptionLayout::Draw(QPainter& p, const QRect& box, Qt::Alignment align, con
   if (clip) p.restore();
 }
 
+namespace {
+
+void DrawCaption(QPainter& p, const QFont& font, const QColor& colour, const QString& text, const QSize& box,
+                 int leadTrim, int topTrim) {
+  p.setFont(font);
+  p.setPen(colour);
+  CaptionLayout layout;
+  layout.Draw(p, QRect(QPoint(0, 0), box).adjusted(-leadTrim, -topTrim, 0, 0), Qt::AlignLeft | Qt::AlignTop, text);
+}
+
+}  // namespace
+
+QImage CaptionImage(const QFont& font, const QColor& colour, const QString& text, const QSize& box, int leadTrim,
+                    int topTrim) {
+  if (box.isEmpty()) return {};
+  QImage image(box, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  {
+    QPainter p(&image);
+    DrawCaption(p, font, colour, text, box, leadTrim, topTrim);
+  }
+  for (int ground = 0; ground < 2; ++ground) {
+    QImage direct(box, QImage::Format_RGB32);
+    for (int y = 0; y < box.height(); ++y) {
+      auto* row = reinterpret_cast<QRgb*>(direct.scanLine(y));
+      for (int x = 0; x < box.width(); ++x)
+        row[x] = ground == 0 ? qRgb(255, 255, 255) : qRgb((x * 37 + y * 11) & 255, (x * 13 + y * 59) & 255, (x * 71 + y * 7) & 255);
+    }
+    QImage composed = direct.copy();
+    {
+      QPainter p(&direct);
+      p.setClipRect(direct.rect());
+      DrawCaption(p, font, colour, text, box, leadTrim, topTrim);
+    }
+    {
+      QPainter p(&composed);
+      p.drawImage(0, 0, image);
+    }
+    if (direct != composed) return {};
+  }
+  return image;
+}
+
 TextLabel::TextLabel(QWidget* parent) : QLabel(parent) {
   setTextFormat(Qt::PlainText);
   setWordWrap(false);

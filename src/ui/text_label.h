@@ -3,7 +3,9 @@
 // LeadTrim), so a fallback face stands where the layout's face would.
 #pragma once
 
+#include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QLabel>
 #include <QString>
 #include <QTextLayout>
@@ -27,6 +29,15 @@ class CaptionLayout {
   QFont font_;
   std::unique_ptr<QTextLayout> layout_;
 };
+
+// The caption drawn once into a transparent image of its box, from the top
+// left with the trims, to be painted 1:1 as an image: a letter that moves
+// at every step of a drag then costs a copy, not a text layout. Null where
+// that would not give exactly the pixels drawing the text gives (a face
+// smoothed per subpixel, a blend with gamma): checked once, over a white and
+// a many-coloured ground.
+QImage CaptionImage(const QFont& font, const QColor& colour, const QString& text, const QSize& box, int leadTrim,
+                    int topTrim);
 
 class TextLabel : public QLabel {
  public:

@@ -1,7 +1,9 @@
 // The labels draw their captions from a layout kept between paints; what
 // they show must be exactly what Qt's drawText shows for the same box, for
 // every face, weight, slant and alignment the window uses, at both pixel
-// ratios, and again after the caption or the font changes.
+// ratios, and again after the caption or the font changes. The canvas's
+// letters are painted from an image of their caption, which must show
+// exactly what drawing them shows, over whatever the raster holds.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -9,6 +11,9 @@
 #include <QString>
 #include <vector>
 
+#include "controls/overlay.h"
+#include "raster/palette.h"
+#include "ui/convert.h"
 #include "ui/fonts.h"
 #include "ui/text_label.h"
 
@@ -101,6 +106,48 @@ TEST(CaptionLayout, AFontChangeWithTheSameTextIsDrawnInTheNewFont) {
   WithLayout(layout, regular, Qt::AlignLeft | Qt::AlignTop, text, 1);
   EXPECT_EQ(WithLayout(layout, bold, Qt::AlignLeft | Qt::AlignTop, text, 1),
             WithDrawText(bold, Qt::AlignLeft | Qt::AlignTop, text, 1));
+}
+
+// Over stripes of every colour the raster can hold, a letter painted from
+// its image is pixel for pixel the letter drawn; and here (no subpixel
+// smoothing) every letter of the canvas has its image, so the window uses it.
+TEST(CaptionImage, EveryCanvasLetterPaintedFromItsImageShowsWhatDrawingItShows) {
+  const Overlay overlay;
+  std::vector<LabelObject> letters;
+  for (int i = 0; i < 6; ++i) letters.push_back(overlay.VertexLetter(i));
+  for (int i = 0; i < 3; ++i) letters.push_back(overlay.MarkLetter(i));
+  for (const LabelObject& l : letters) {
+    const QString text = ToQString(l.caption);
+    SCOPED_TRACE(text.toStdString());
+    const QFont font = FontFor(l.style, l.style.bold);
+    const QSize size = TextBoxSize(font, text, l.layoutWidth);
+    const int lead = LeadTrim(font, text), top = TopTrim(font);
+    const QColor fore = ToQColor(l.fore);
+    const QImage image = CaptionImage(font, fore, text, size, lead, top);
+    ASSERT_FALSE(image.isNull());
+    ASSERT_EQ(image.size(), size);
+    for (int offset = 0; offset < 256; offset += size.height()) {
+      QImage drawn(size, QImage::Format_RGB32);
+      for (int y = 0; y < size.height(); ++y) {
+        const Rgb c = PaletteRgb((offset + y) % 256);
+        for (int x = 0; x < size.width(); ++x) drawn.setPixel(x, y, qRgb(c.r, c.g, c.b));
+      }
+      QImage painted = drawn.copy();
+      {
+        QPainter p(&drawn);
+        p.setClipRect(drawn.rect());
+        p.setFont(font);
+        p.setPen(fore);
+        CaptionLayout layout;
+        layout.Draw(p, QRect(QPoint(0, 0), size).adjusted(-lead, -top, 0, 0), Qt::AlignLeft | Qt::AlignTop, text);
+      }
+      {
+        QPainter p(&painted);
+        p.drawImage(0, 0, image);
+      }
+      ASSERT_EQ(painted, drawn) << "over the colours from index " << offset;
+    }
+  }
 }
 
 }  // namespace
