@@ -4,8 +4,10 @@
 #include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPaintEvent>
+#include <QBackingStore>
 #include <QPainter>
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <iterator>
 #include <utility>
@@ -231,8 +233,12 @@ void DrawingArea::Show(const Changes& changes) {
     labelWidgetsBehind_ = false;
   }
   if (!damage_.Empty()) {
+    // What changed, before the pieces are merged: inside the merged boxes
+    // the rest of the screen is as it was.
+    for (const QRect& r : damage_.Rects(Damage::Merge::No)) changed_.push_back(r);
     QRegion repaint;
     for (const QRect& r : damage_.Rects()) repaint += r;
+    asked_ += repaint;
     update(repaint);
   }
   damage_.Clear();
@@ -337,6 +343,58 @@ void DrawingArea::DrawRaster(QPainter& p, const QRect& r) const {
   }
 }
 
+// The window's own image, where the frame is painted and which keeps what
+// earlier frames painted, when the painter draws into it 1:1 in RGB; null
+// for anything else (a grab, a scaled window, a window of another format).
+QImage* DrawingArea::WindowImage(QPainter& p) const {
+  if (!OneToOne(p) || p.paintEngine()->paintDevice() == nullptr) return nullptr;
+  QBackingStore* store = backingStore();
+  if (store == nullptr || p.paintEngine()->paintDevice() != store->paintDevice()) return nullptr;
+  if (p.paintEngine()->paintDevice()->devType() != QInternal::Image) return nullptr;
+  auto* image = static_cast<QImage*>(p.paintEngine()->paintDevice());
+  const QImage::Format f = image->format();
+  if (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32_Premultiplied && f != QImage::Format_ARGB32) return nullptr;
+  return image;
+}
+
+// Copies the raster into the window's image where something changed: the
+// pieces reported since the last frame, the labels' boxes (a label's edges
+// are blended over what lies below, so below it must be the raster again),
+// and whatever the window asks to repaint beyond what this area asked (an
+// exposure). Elsewhere in the repainted region the image still holds the
+// frame before, which is what it must show there: the lines drawn again over
+// it cover the same pixels with the same colours. Rows are copied as they
+// are, without the painter: the copies are many and small.
+void DrawingArea::CopyChanged(QPainter& p, QImage& screen, const QRegion& region) {
+  // A window image this area has not painted before (the first frame, one
+  // made anew for another screen) holds nothing of it yet.
+  const Painted into{screen.constBits(), screen.size(), screen.bytesPerLine()};
+  const QRegion unasked = into == paintedInto_ ? region.subtracted(asked_) : region;
+  paintedInto_ = into;
+  std::vector<QRect> pieces = std::move(changed_);
+  changed_.clear();
+  asked_ = QRegion();
+  for (const QRect& r : unasked) pieces.push_back(r);
+  ForEachLabel([&](LabelWidget& l) {
+    if (!l.box.isEmpty()) pieces.push_back(l.box);
+  });
+  const QPoint offset(static_cast<int>(p.deviceTransform().dx()), static_cast<int>(p.deviceTransform().dy()));
+  const QImage& from = raster_.screen();
+  const QRect bounds = rect().intersected(from.rect());
+  for (const QRect& piece : pieces) {
+    for (const QRect& part : region) {
+      const QRect r = piece.intersected(part).intersected(bounds);
+      if (r.isEmpty()) continue;
+      const auto bytes = static_cast<std::size_t>(r.width()) * sizeof(QRgb);
+      for (int y = r.top(); y <= r.bottom(); ++y) {
+        const auto* src = reinterpret_cast<const QRgb*>(from.constScanLine(y)) + r.left();
+        auto* dst = reinterpret_cast<QRgb*>(screen.scanLine(y + offset.y())) + r.left() + offset.x();
+        std::memcpy(dst, src, bytes);
+      }
+    }
+  }
+}
+
 // The raster piece by piece of what is repainted, each under its own
 // rectangular clip (under a clip of many rectangles every copy would cut its
 // output against all of them); then every line, the eraser circle and the
@@ -350,6 +408,9 @@ void DrawingArea::paintEvent(QPaintEvent* e) {
   if (p.paintEngine() != nullptr && p.paintEngine()->type() == QPaintEngine::Pdf) {
     // On paper one whole image, so no seams between bands show when it is enlarged.
     p.drawImage(QPoint(0, 0), raster_.image());
+  } else if (QImage* screen = WindowImage(p)) {
+    CopyChanged(p, *screen, region);
+    p.setClipRegion(region);
   } else {
     for (const QRect& piece : region) {
       p.setClipRect(piece);

@@ -94,6 +94,8 @@ class DrawingArea : public QWidget {
   static void Band(const LineObject& before, const LineObject& after, Damage& out);
   static QRect Bounds(const ShapeObject& s);
   static bool OneToOne(QPainter& p);
+  QImage* WindowImage(QPainter& p) const;
+  void CopyChanged(QPainter& p, QImage& screen, const QRegion& region);
   void DrawRaster(QPainter& p, const QRect& r) const;
   // A label as the canvas paints it, with the box its caption was last
   // measured to and what it shows: a letter that only moved is not
@@ -129,6 +131,18 @@ class DrawingArea : public QWidget {
   Qt::MouseButtons held_;
   RasterView raster_;
   Damage damage_;  // what the frame being made repaints
+  // Since the window last painted this area: the pieces that changed, and
+  // the merged boxes asked to be repainted.
+  std::vector<QRect> changed_;
+  QRegion asked_;
+  // The window image the area last painted into.
+  struct Painted {
+    const uchar* bits = nullptr;
+    QSize size;
+    qsizetype stride = 0;
+    bool operator==(const Painted&) const = default;
+  };
+  Painted paintedInto_;
   // The lines and the eraser cursor as last shown, in painting order: what
   // paintEvent draws, and the old place to repaint when one moves.
   std::vector<LineObject> lines_;

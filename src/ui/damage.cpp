@@ -39,8 +39,8 @@ void Damage::Add(const QRect& r) {
   merged_ = false;
 }
 
-const std::vector<QRect>& Damage::Rects() {
-  if (merged_) return rects_;
+const std::vector<QRect>& Damage::Rects(Merge merge) {
+  if (merged_ || merge == Merge::No) return rects_;
   merged_ = true;
   // Every merge that pays for itself, until none is left: a grown box may
   // reach another.

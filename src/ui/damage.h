@@ -22,8 +22,10 @@ class Damage {
   void Add(const QRect& r);
   bool Empty() const { return rects_.empty(); }
   void Clear() { rects_.clear(); }
-  // The rectangles, merged; every pixel added lies in one of them.
-  const std::vector<QRect>& Rects();
+  enum class Merge { Yes, No };
+  // The rectangles, merged (or as they were added, before the first merge);
+  // every pixel added lies in one of them.
+  const std::vector<QRect>& Rects(Merge merge = Merge::Yes);
 
  private:
   std::vector<QRect> rects_;
