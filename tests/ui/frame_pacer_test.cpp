@@ -60,6 +60,38 @@ struct Scene {
   }
 };
 
+// A press, then `moves` moves `pace` apart, then a pause; when each event came.
+std::vector<nanoseconds> Drag(Scene& s, nanoseconds pace, int moves) {
+  s.Press();
+  std::vector<nanoseconds> arrived{s.frames.back().at};
+  for (int i = 0; i < moves; ++i) {
+    s.Wait(pace);
+    arrived.push_back(s.now);
+    s.Move();
+  }
+  s.Wait(3 * kInterval);
+  return arrived;
+}
+
+// Frames come at most once per refresh (once per move where the moves are
+// slower), and from frame `settled` on every event is on the screen, its
+// frame painted and flushed, within one refresh of its arrival.
+void ExpectPacedAndPrompt(const Scene& s, const std::vector<nanoseconds>& arrived, nanoseconds pace,
+                          std::size_t settled = 0) {
+  for (std::size_t i = 1; i < s.frames.size(); ++i) {
+    const nanoseconds gap = s.frames[i].at - s.frames[i - 1].at;
+    EXPECT_GE(gap, std::min(pace, kInterval)) << "frames " << i - 1 << " and " << i;
+  }
+  // State k (k events taken) first shows in the first frame of a state >= k.
+  std::size_t f = 0;
+  for (int k = 1; k <= s.state; ++k) {
+    while (s.frames[f].state < k) ++f;
+    if (f < settled) continue;
+    EXPECT_LE(s.frames[f].at + s.frameCost - arrived[static_cast<std::size_t>(k - 1)], kInterval) << "event " << k;
+    EXPECT_GE(s.frames[f].at, arrived[static_cast<std::size_t>(k - 1)]);
+  }
+}
+
 TEST(FramePacer, AMoveAfterAnIdleFrameIsShownAtOnceAndTheNextWaitsForTheRefresh) {
   Scene s;
   s.Move();
@@ -115,27 +147,10 @@ TEST(FramePacer, ADragIsShownOncePerRefreshAndNoMoveWaitsLongerThanOne) {
   for (const nanoseconds pace : paces) {
     SCOPED_TRACE(::testing::Message() << "moves " << pace.count() / 1000 << " us apart");
     Scene s;
-    s.Press();
-    std::vector<nanoseconds> arrived{s.now};
-    for (int i = 0; i < 300; ++i) {
-      s.Wait(pace);
-      s.Move();
-      arrived.push_back(s.now);
-    }
-    s.Wait(3 * kInterval);
+    const std::vector<nanoseconds> arrived = Drag(s, pace, 300);
     ASSERT_EQ(s.Shown(), s.state);
     ASSERT_FALSE(s.pacer.pending());
-    for (std::size_t i = 1; i < s.frames.size(); ++i) {
-      const nanoseconds gap = s.frames[i].at - s.frames[i - 1].at;
-      EXPECT_GE(gap, std::min(pace, kInterval)) << "frames " << i - 1 << " and " << i;
-    }
-    // State k (k events taken) first shows in the first frame of a state >= k.
-    std::size_t f = 0;
-    for (int k = 1; k <= s.state; ++k) {
-      while (s.frames[f].state < k) ++f;
-      EXPECT_LE(s.frames[f].at - arrived[k - 1], kInterval) << "event " << k;
-      EXPECT_GE(s.frames[f].at, arrived[k - 1]);
-    }
+    ExpectPacedAndPrompt(s, arrived, pace);
   }
 }
 
@@ -157,27 +172,11 @@ TEST(FramePacer, FramesStartEarlierByWhatTheyTakeSoEachMoveIsOnTheScreenWithinOn
       Scene s;
       s.frameCost = c.cost;
       s.timerLate = c.late;
-      s.Press();
-      std::vector<nanoseconds> arrived{s.frames.back().at};
-      for (int i = 0; i < 200; ++i) {
-        s.Wait(pace);
-        s.Move();
-        arrived.push_back(s.now);
-      }
-      s.Wait(3 * kInterval);
+      const std::vector<nanoseconds> arrived = Drag(s, pace, 200);
       ASSERT_EQ(s.Shown(), s.state);
       EXPECT_EQ(s.pacer.frameCost(), c.cost);
-      for (std::size_t i = 1; i < s.frames.size(); ++i) {
-        const nanoseconds gap = s.frames[i].at - s.frames[i - 1].at;
-        EXPECT_GE(gap, std::min(pace, kInterval)) << "frames " << i - 1 << " and " << i;
-      }
       // From the third frame on the pacer knows how late its timer fires.
-      std::size_t f = 0;
-      for (int k = 1; k <= s.state; ++k) {
-        while (s.frames[f].state < k) ++f;
-        if (f < 3) continue;
-        EXPECT_LE(s.frames[f].at + c.cost - arrived[k - 1], kInterval) << "event " << k;
-      }
+      ExpectPacedAndPrompt(s, arrived, pace, 3);
     }
   }
 }
