@@ -1,14 +1,14 @@
 // The canvas of the window; see canvas_widget.h.
 #include "ui/canvas_widget.h"
 
+#include <QBackingStore>
 #include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPaintEvent>
-#include <QBackingStore>
 #include <QPainter>
 #include <algorithm>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <utility>
 
@@ -381,14 +381,20 @@ void DrawingArea::CopyChanged(QPainter& p, QImage& screen, const QRegion& region
   const QPoint offset(static_cast<int>(p.deviceTransform().dx()), static_cast<int>(p.deviceTransform().dy()));
   const QImage& from = raster_.screen();
   const QRect bounds = rect().intersected(from.rect());
+  // Rows by address: one detach check for the whole copy, not one per row.
+  uchar* to = screen.bits();
+  const auto toLine = static_cast<std::size_t>(screen.bytesPerLine());
+  const uchar* source = from.constBits();
+  const auto fromLine = static_cast<std::size_t>(from.bytesPerLine());
   for (const QRect& piece : pieces) {
     for (const QRect& part : region) {
       const QRect r = piece.intersected(part).intersected(bounds);
       if (r.isEmpty()) continue;
       const auto bytes = static_cast<std::size_t>(r.width()) * sizeof(QRgb);
       for (int y = r.top(); y <= r.bottom(); ++y) {
-        const auto* src = reinterpret_cast<const QRgb*>(from.constScanLine(y)) + r.left();
-        auto* dst = reinterpret_cast<QRgb*>(screen.scanLine(y + offset.y())) + r.left() + offset.x();
+        const uchar* src = source + static_cast<std::size_t>(y) * fromLine + static_cast<std::size_t>(r.left()) * sizeof(QRgb);
+        uchar* dst = to + static_cast<std::size_t>(y + offset.y()) * toLine +
+                     static_cast<std::size_t>(r.left() + offset.x()) * sizeof(QRgb);
         std::memcpy(dst, src, bytes);
       }
     }
