@@ -380,7 +380,9 @@ void DrawingArea::CopyChanged(QPainter& p, QImage& screen, const QRegion& region
   });
   const QPoint offset(static_cast<int>(p.deviceTransform().dx()), static_cast<int>(p.deviceTransform().dy()));
   const QImage& from = raster_.screen();
-  const QRect bounds = rect().intersected(from.rect());
+  // Within the area, the raster and the window's image (a window made
+  // smaller than its layout shows only part of the area).
+  const QRect bounds = rect().intersected(from.rect()).intersected(screen.rect().translated(-offset));
   // Rows by address: one detach check for the whole copy, not one per row.
   uchar* to = screen.bits();
   const auto toLine = static_cast<std::size_t>(screen.bytesPerLine());
