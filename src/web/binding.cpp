@@ -29,18 +29,55 @@ namespace {
 
 // --- JSON text -------------------------------------------------------------
 
+// Each value, and each array or object opened, is preceded by a comma where
+// the one before it needs one.
 class Json {
  public:
-  void Raw(std::string_view s) { out_.append(s); }
-  void Comma() {
-    if (!out_.empty() && out_.back() != '[' && out_.back() != '{' && out_.back() != ':') out_.push_back(',');
+  void Open(char bracket) {
+    Comma();
+    out_.push_back(bracket);
   }
+  void Close(char bracket) { out_.push_back(bracket); }
   void Key(std::string_view k) {
     Comma();
-    String(k);
+    Quoted(k);
     out_.push_back(':');
   }
   void String(std::string_view s) {
+    Comma();
+    Quoted(s);
+  }
+  // Places far off (a parked segment, a drag far outside) stay finite.
+  void Number(double v) {
+    Comma();
+    if (!std::isfinite(v)) v = v < 0 ? -1e6 : 1e6;
+    v = std::clamp(v, -1e6, 1e6);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.9g", v);
+    out_.append(buf);
+  }
+  void Int(long v) {
+    Comma();
+    out_.append(std::to_string(v));
+  }
+  void Bool(bool b) {
+    Comma();
+    out_.append(b ? "true" : "false");
+  }
+  void Colour(Rgb c) {
+    Comma();
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "\"#%02x%02x%02x\"", c.r, c.g, c.b);
+    out_.append(buf);
+  }
+  const std::string& Text() const { return out_; }
+  void Clear() { out_.clear(); }
+
+ private:
+  void Comma() {
+    if (!out_.empty() && out_.back() != '[' && out_.back() != '{' && out_.back() != ':') out_.push_back(',');
+  }
+  void Quoted(std::string_view s) {
     out_.push_back('"');
     for (const char ch : s) {
       const auto c = static_cast<unsigned char>(ch);
@@ -62,26 +99,7 @@ class Json {
     }
     out_.push_back('"');
   }
-  // Places far off (a parked segment, a drag far outside) stay finite.
-  void Number(double v) {
-    if (!std::isfinite(v)) v = v < 0 ? -1e6 : 1e6;
-    v = std::clamp(v, -1e6, 1e6);
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.9g", v);
-    out_.append(buf);
-  }
-  void Int(long v) { out_.append(std::to_string(v)); }
-  void Bool(bool b) { out_.append(b ? "true" : "false"); }
-  void Colour(Rgb c) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "\"#%02x%02x%02x\"", c.r, c.g, c.b);
-    out_.append(buf);
-  }
-  void Item() { Comma(); }
-  const std::string& Text() const { return out_; }
-  void Clear() { out_.clear(); }
 
- private:
   std::string out_;
 };
 
@@ -107,7 +125,7 @@ const char* KindName(Kind k) {
 }
 
 void WriteStyle(Json& j, const TextStyle& s) {
-  j.Raw("{");
+  j.Open('{');
   j.Key("face");
   j.String(FaceName(s.face));
   j.Key("points");
@@ -116,7 +134,7 @@ void WriteStyle(Json& j, const TextStyle& s) {
   j.Bool(s.bold);
   j.Key("italic");
   j.Bool(s.italic);
-  j.Raw("}");
+  j.Close('}');
 }
 
 // --- Platform --------------------------------------------------------------
@@ -211,12 +229,11 @@ int IndexOf(const std::vector<OverlayId>& ids, OverlayId id) {
 const std::string& Session::Layout() {
   Json& j = json_;
   j.Clear();
-  j.Raw("{");
+  j.Open('{');
   j.Key("controls");
-  j.Raw("[");
+  j.Open('[');
   for (const ControlLayout& c : Inventory()) {
-    j.Item();
-    j.Raw("{");
+    j.Open('{');
     j.Key("name");
     j.String(c.name);
     j.Key("kind");
@@ -247,14 +264,13 @@ const std::string& Session::Layout() {
     j.Bool(c.sizedToText);
     j.Key("alignRight");
     j.Bool(c.alignRight);
-    j.Raw("}");
+    j.Close('}');
   }
-  j.Raw("]");
+  j.Close(']');
   j.Key("labels");
-  j.Raw("[");
+  j.Open('[');
   lesson_.overlay.ForEachLabel([&j](OverlayId id, const LabelObject& l) {
-    j.Item();
-    j.Raw("{");
+    j.Open('{');
     j.Key("style");
     WriteStyle(j, l.style);
     j.Key("fore");
@@ -269,59 +285,51 @@ const std::string& Session::Layout() {
     j.Int(l.layoutHeight);
     j.Key("role");
     j.String(id.kind == OverlayKind::NameLabel ? "name" : "letter");
-    j.Raw("}");
+    j.Close('}');
   });
-  j.Raw("]");
+  j.Close(']');
   j.Key("lines");
   j.Int(static_cast<long>(lineIds_.size()));
   j.Key("pictures");
-  j.Raw("[");
+  j.Open('[');
   for (const PictureObject* p : {&lesson_.overlay.pictureL, &lesson_.overlay.pictureM}) {
-    j.Item();
-    j.Raw("{");
+    j.Open('{');
     j.Key("width");
     j.Int(p->width);
     j.Key("height");
     j.Int(p->height);
-    j.Raw("}");
+    j.Close('}');
   }
-  j.Raw("]");
+  j.Close(']');
   j.Key("shapeOutline");
   j.Colour(lesson_.overlay.eraserCursor.outline);
   j.Key("raster");
-  j.Raw("[");
+  j.Open('[');
   j.Int(lesson_.raster().Width());
-  j.Item();
   j.Int(lesson_.raster().Height());
-  j.Raw("]");
-  j.Raw("}");
+  j.Close(']');
+  j.Close('}');
   return j.Text();
 }
 
 void Session::WriteControl(Ctl c) {
   Json& j = json_;
   const ControlState& s = lesson_.ctl(c);
-  j.Item();
-  j.Raw("[");
+  j.Open('[');
   j.Int(static_cast<int>(c));
-  j.Item();
   j.Bool(s.enabled);
-  j.Item();
   j.Bool(s.visible);
-  j.Item();
   j.Bool(LayoutOf(c).kind == Kind::OptionButton ? s.selected : s.checked);
-  j.Item();
   j.Bool(s.bold);
-  j.Item();
   j.String(s.caption);
-  j.Raw("]");
+  j.Close(']');
 }
 
 // Exactly the rectangles the lesson reports, converted to RGBA.
 void Session::WriteRaster(const std::vector<PixelRect>& rects) {
   Json& j = json_;
   j.Key("rects");
-  j.Raw("[");
+  j.Open('[');
   const Raster& raster = lesson_.raster();
   for (const PixelRect& r : rects) {
     for (int y = r.top; y < r.top + r.height; ++y) {
@@ -329,34 +337,30 @@ void Session::WriteRaster(const std::vector<PixelRect>& rects) {
       std::uint32_t* dst = rgba_.data() + static_cast<std::size_t>(y) * raster.Width() + r.left;
       for (int x = 0; x < r.width; ++x) dst[x] = palette_[src[x]];
     }
-    j.Item();
-    j.Raw("[");
+    j.Open('[');
     j.Int(r.left);
-    j.Item();
     j.Int(r.top);
-    j.Item();
     j.Int(r.width);
-    j.Item();
     j.Int(r.height);
-    j.Raw("]");
+    j.Close(']');
   }
-  j.Raw("]");
+  j.Close(']');
 }
 
 const std::string& Session::Changes() {
   const lesson::Changes ch = lesson_.TakeChanges();
   Json& j = json_;
   j.Clear();
-  j.Raw("{");
+  j.Open('{');
   if (ch.title) {
     j.Key("title");
     j.String(lesson_.title);
   }
 
   j.Key("controls");
-  j.Raw("[");
+  j.Open('[');
   for (const Ctl c : ch.controls) WriteControl(c);
-  j.Raw("]");
+  j.Close(']');
 
   const Overlay& o = lesson_.overlay;
   std::vector<int> lines, labels;
@@ -375,76 +379,57 @@ const std::string& Session::Changes() {
   }
 
   j.Key("lines");
-  j.Raw("[");
+  j.Open('[');
   int at = 0;
   o.ForEachLine([&](OverlayId, const LineObject& l) {
     const int i = at++;
     if (std::find(lines.begin(), lines.end(), i) == lines.end()) return;
-    j.Item();
-    j.Raw("[");
+    j.Open('[');
     j.Int(i);
-    for (double v : {l.x1, l.y1, l.x2, l.y2}) {
-      j.Item();
-      j.Number(v);
-    }
-    j.Item();
+    for (double v : {l.x1, l.y1, l.x2, l.y2}) j.Number(v);
     j.Colour(l.color);
-    j.Item();
     j.Int(l.width);
-    j.Item();
     j.Bool(l.visible);
-    j.Raw("]");
+    j.Close(']');
   });
-  j.Raw("]");
+  j.Close(']');
 
   j.Key("labels");
-  j.Raw("[");
+  j.Open('[');
   at = 0;
   o.ForEachLabel([&](OverlayId, const LabelObject& l) {
     const int i = at++;
     if (std::find(labels.begin(), labels.end(), i) == labels.end()) return;
-    j.Item();
-    j.Raw("[");
+    j.Open('[');
     j.Int(i);
-    j.Item();
     j.String(l.caption);  // the page shows it as plain text
-    j.Item();
     j.Number(l.left);
-    j.Item();
     j.Number(l.top);
-    j.Item();
     j.Bool(l.visible);
-    j.Raw("]");
+    j.Close(']');
   });
-  j.Raw("]");
+  j.Close(']');
 
   j.Key("pictures");
-  j.Raw("[");
+  j.Open('[');
   const PictureObject* pics[] = {&o.pictureL, &o.pictureM};
   for (int i = 0; i < 2; ++i) {
     if (!pictures[static_cast<std::size_t>(i)]) continue;
-    j.Item();
-    j.Raw("[");
+    j.Open('[');
     j.Int(i);
-    j.Item();
     j.Number(pics[i]->left);
-    j.Item();
     j.Number(pics[i]->top);
-    j.Raw("]");
+    j.Close(']');
   }
-  j.Raw("]");
+  j.Close(']');
 
   if (shape) {
     const ShapeObject& s = o.eraserCursor;
     j.Key("shape");
-    j.Raw("[");
-    for (double v : {s.left, s.top, s.width, s.height}) {
-      j.Item();
-      j.Number(v);
-    }
-    j.Item();
+    j.Open('[');
+    for (double v : {s.left, s.top, s.width, s.height}) j.Number(v);
     j.Bool(s.visible);
-    j.Raw("]");
+    j.Close(']');
   }
 
   WriteRaster(ch.raster);
@@ -452,11 +437,10 @@ const std::string& Session::Changes() {
   Requests& rq = platform_.requests;
   if (rq.askName) {
     j.Key("askName");
-    j.Raw("[");
+    j.Open('[');
     j.String(rq.askName->first);
-    j.Item();
     j.String(rq.askName->second);
-    j.Raw("]");
+    j.Close(']');
   }
   if (rq.print) {
     j.Key("print");
@@ -464,19 +448,18 @@ const std::string& Session::Changes() {
   }
   if (!rq.messages.empty()) {
     j.Key("messages");
-    j.Raw("[");
+    j.Open('[');
     for (const std::string& m : rq.messages) {
-      j.Item();
       j.String(m);
     }
-    j.Raw("]");
+    j.Close(']');
   }
   if (rq.quit) {
     j.Key("quit");
     j.Bool(true);
   }
   rq = Requests{};
-  j.Raw("}");
+  j.Close('}');
   return j.Text();
 }
 
