@@ -82,21 +82,11 @@ class Shot:
     def canvas(self, x, y):
         return self.client(AREA_LEFT + x, AREA_TOP + y)
 
-    def count_canvas(self, left, top, w, h, test):
-        n = 0
-        for y in range(top, top + h):
-            for x in range(left, left + w):
-                if test(self.canvas(x, y)):
-                    n += 1
-        return n
-
     def count_client(self, left, top, w, h, test):
-        n = 0
-        for y in range(top, top + h):
-            for x in range(left, left + w):
-                if test(self.client(x, y)):
-                    n += 1
-        return n
+        return sum(1 for y in range(top, top + h) for x in range(left, left + w) if test(self.client(x, y)))
+
+    def count_canvas(self, left, top, w, h, test):
+        return self.count_client(AREA_LEFT + left, AREA_TOP + top, w, h, test)
 
     def ink(self, left, top, w, h):
         return self.count_canvas(left, top, w, h, is_dark)
