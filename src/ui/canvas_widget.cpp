@@ -308,10 +308,7 @@ void DrawingArea::DrawLabel(QPainter& p, const QTransform& base, const QRegion& 
   }
   if (l.shown->opaque) p.fillRect(l.box, l.back);
   p.setTransform(QTransform::fromTranslate(l.box.x(), l.box.y()) * base);
-  p.setFont(l.font);
-  p.setPen(l.fore);
-  const QRect box = QRect(QPoint(0, 0), l.box.size()).adjusted(-l.leadTrim, -l.topTrim, 0, 0);
-  l.caption.Draw(p, box, Qt::AlignLeft | Qt::AlignTop, l.text);
+  l.caption.DrawTrimmed(p, l.font, l.fore, l.text, l.box.size(), l.leadTrim, l.topTrim);
 }
 
 void DrawingArea::ShowPicture(QWidget* w, const PictureObject& p) {

@@ -107,9 +107,7 @@ int LeadTrim(const QFont& font, const QString& text) {
   return std::max(0, QFontMetrics(font).leftBearing(text.front()) - 1);
 }
 
-namespace {
-
-QSize MeasureTextBox(const QFont& font, const QString& text, int emptyWidth) {
+QSize TextBoxSize(const QFont& font, const QString& text, int emptyWidth) {
   const QFontMetrics fm(font);
   constexpr int kMaxWidth = 32000;
   const int height = fm.height() - TopTrim(font);
@@ -117,30 +115,6 @@ QSize MeasureTextBox(const QFont& font, const QString& text, int emptyWidth) {
   int width = fm.horizontalAdvance(text);
   if (font.italic() && width < kMaxWidth) width = std::max(width, fm.boundingRect(text).right() + 1);
   return {std::min(width - LeadTrim(font, text), kMaxWidth), height};
-}
-
-}  // namespace
-
-QSize TextBoxSize(const QFont& font, const QString& text, int emptyWidth) {
-  // The boxes measured last: while a vertex is dragged the measures show the
-  // same few numbers again and again, and shaping a caption is the costly
-  // part of showing it. Long captions (a typed name) are not kept.
-  struct Measured {
-    QFont font;
-    QString text;
-    int emptyWidth = 0;
-    QSize size;
-  };
-  static std::array<Measured, 32> recent;
-  static std::size_t next = 0;
-  if (text.size() > 64) return MeasureTextBox(font, text, emptyWidth);
-  for (const Measured& m : recent) {
-    if (m.size.isValid() && m.emptyWidth == emptyWidth && m.text == text && m.font == font) return m.size;
-  }
-  Measured& m = recent[next];
-  next = (next + 1) % recent.size();
-  m = {font, text, emptyWidth, MeasureTextBox(font, text, emptyWidth)};
-  return m.size;
 }
 
 }  // namespace lesson::ui

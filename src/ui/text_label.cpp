@@ -75,26 +75,22 @@ void CaptionLayout::Draw(QPainter& p, const QRect& box, Qt::Alignment align, con
   if (clip) p.restore();
 }
 
-namespace {
-
-void DrawCaption(QPainter& p, const QFont& font, const QColor& colour, const QString& text, const QSize& box,
-                 int leadTrim, int topTrim) {
+void CaptionLayout::DrawTrimmed(QPainter& p, const QFont& font, const QColor& colour, const QString& text,
+                                const QSize& size, int leadTrim, int topTrim) {
   p.setFont(font);
   p.setPen(colour);
-  CaptionLayout layout;
-  layout.Draw(p, QRect(QPoint(0, 0), box).adjusted(-leadTrim, -topTrim, 0, 0), Qt::AlignLeft | Qt::AlignTop, text);
+  Draw(p, QRect(QPoint(0, 0), size).adjusted(-leadTrim, -topTrim, 0, 0), Qt::AlignLeft | Qt::AlignTop, text);
 }
-
-}  // namespace
 
 QImage CaptionImage(const QFont& font, const QColor& colour, const QString& text, const QSize& box, int leadTrim,
                     int topTrim) {
   if (box.isEmpty()) return {};
   QImage image(box, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
+  CaptionLayout layout;
   {
     QPainter p(&image);
-    DrawCaption(p, font, colour, text, box, leadTrim, topTrim);
+    layout.DrawTrimmed(p, font, colour, text, box, leadTrim, topTrim);
   }
   for (int ground = 0; ground < 2; ++ground) {
     QImage direct(box, QImage::Format_RGB32);
@@ -107,7 +103,7 @@ QImage CaptionImage(const QFont& font, const QColor& colour, const QString& text
     {
       QPainter p(&direct);
       p.setClipRect(direct.rect());
-      DrawCaption(p, font, colour, text, box, leadTrim, topTrim);
+      layout.DrawTrimmed(p, font, colour, text, box, leadTrim, topTrim);
     }
     {
       QPainter p(&composed);

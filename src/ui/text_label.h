@@ -22,6 +22,10 @@ namespace lesson::ui {
 class CaptionLayout {
  public:
   void Draw(QPainter& p, const QRect& box, Qt::Alignment align, const QString& text);
+  // The caption in font and colour from the top left of a box of `size`,
+  // the face's trims (LeadTrim, TopTrim) taken off the box.
+  void DrawTrimmed(QPainter& p, const QFont& font, const QColor& colour, const QString& text, const QSize& size,
+                   int leadTrim, int topTrim);
 
  private:
   static bool Plain(const QString& text, Qt::Alignment align);

@@ -1,6 +1,5 @@
 // The box of a caption: each font, text and empty width gets its own,
-// however often and in whatever order they are asked for (the boxes are
-// remembered for a while).
+// however often and in whatever order they are asked for.
 #include <gtest/gtest.h>
 
 #include <QFont>
