@@ -72,9 +72,14 @@ class ModelButton : public QPushButton {
   }
 };
 
-// The measures right-aligned beside "°" get a face whose digits fit there.
-QFont ControlFont(const ControlLayout& c, bool bold) {
-  return c.alignRight ? MeasureFont(c.style) : FontFor(c.style, bold);
+// A control's font, regular and bold. The measures right-aligned beside "°"
+// get a face whose digits fit there, whatever the weight.
+std::array<QFont, 2> ControlFonts(const ControlLayout& c) {
+  if (c.alignRight) {
+    const QFont measure = MeasureFont(c.style);
+    return {measure, measure};
+  }
+  return {FontFor(c.style, false), FontFor(c.style, true)};
 }
 
 class ModelOptionButton : public QRadioButton {
@@ -160,9 +165,9 @@ void MainWindow::Build() {
         w->setAutoFillBackground(true);
       }
       w->setPalette(p);
-      w->setFont(ControlFont(c, c.style.bold));
     }
-    fonts_[i] = {ControlFont(c, false), ControlFont(c, true)};
+    fonts_[i] = ControlFonts(c);
+    if (c.kind != Kind::Canvas) w->setFont(fonts_[i][c.style.bold ? 1 : 0]);
     SetAccessibleText(w, id);
     widgets_[i] = w;
   }
