@@ -54,10 +54,7 @@ int Px(double v) {
 
 // --- Overlay labels and pictures -----------------------------------------
 
-OverlayLabel::OverlayLabel(QWidget* parent) : QLabel(parent) {
-  setTextFormat(Qt::PlainText);
-  setWordWrap(false);
-  setAlignment(Qt::AlignLeft | Qt::AlignTop);
+OverlayLabel::OverlayLabel(QWidget* parent) : TextLabel(parent) {
   setMouseTracking(true);
   setAttribute(Qt::WA_NoMousePropagation);
 }

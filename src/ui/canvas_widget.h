@@ -8,7 +8,6 @@
 
 #include <QFrame>
 #include <QImage>
-#include <QLabel>
 #include <QPainter>
 #include <QRect>
 #include <QRegion>
@@ -36,7 +35,7 @@ int Px(double v);
 // keeps the pointer, as Qt's implicit grab gives). The canvas paints it: a
 // child widget that moves makes Qt sum the opaque areas of the whole window
 // again at the next paint, and each one painted costs a pass of its own.
-class OverlayLabel : public QLabel {
+class OverlayLabel : public TextLabel {
  public:
   explicit OverlayLabel(QWidget* parent);
 
