@@ -15,8 +15,10 @@
 //   picture l|m at X Y size W H
 //   eraser at X Y size W H visible V outline R G B
 //   platform dialogs N prints N quits N, then "message <text>" for every message shown.
-// Reals as hex floats (%a), texts with control bytes, '"' and '\' as \xNN.
+// Reals rounded to 1/1024 of a window pixel, written exactly in decimals;
+// texts with control bytes, '"' and '\' as \xNN.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstdio>
 #include <deque>
@@ -66,16 +68,27 @@ class ScriptedPlatform : public Platform {
 
 class Writer {
  public:
+  static constexpr double kRealSteps = 1024;  // per window pixel
+
   Writer& Word(std::string_view w) {
     Sep();
     out_ += w;
     return *this;
   }
   Writer& Int(long v) { return Word(std::to_string(v)); }
+  // Far below what a screen shows, and coarse enough that the C library's
+  // last-bit rounding of sin, cos and atan (which differs between glibc and
+  // the browser's, or another distribution's) moves no digit: the places are
+  // compared, not the bits that led to them.
   Writer& Real(double v) {
+    double r = std::round(v * kRealSteps) / kRealSteps;  // exact: a power of two
+    if (r == 0) r = 0;                                   // no "-0"
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%a", v);
-    return Word(buf);
+    std::snprintf(buf, sizeof buf, "%.10f", r);  // every multiple of 1/1024 exactly
+    std::string_view text(buf);
+    while (text.back() == '0') text.remove_suffix(1);
+    if (text.back() == '.') text.remove_suffix(1);
+    return Word(text);
   }
   Writer& Text(std::string_view s) {
     Sep();
