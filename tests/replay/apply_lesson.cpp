@@ -21,8 +21,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
-#include <deque>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,39 +30,10 @@
 #include "lesson/lesson.h"
 #include "lesson/platform.h"
 #include "replay/lesson_under_test.h"
+#include "support/fake_platform.h"
 
 namespace lesson::replay {
 namespace {
-
-class ScriptedPlatform : public Platform {
- public:
-  std::deque<std::string> answers;
-  bool hasPrinter = true;
-  bool printSucceeds = true;
-  int dialogs = 0, prints = 0, quits = 0;
-  std::vector<std::string> messages;
-
-  // Every answer comes at once, as the user's would before the next event.
-  void AskName(std::string_view, std::string_view, std::function<void(std::string)> answered) override {
-    ++dialogs;
-    std::string a;
-    if (!answers.empty()) {
-      a = std::move(answers.front());
-      answers.pop_front();
-    }
-    answered(std::move(a));
-  }
-  void CheckPrinter(std::function<void(PrinterCheck)> checked) override {
-    checked(hasPrinter ? PrinterCheck::Ready : PrinterCheck::NoPrinter);
-  }
-  void PrintWindow(std::function<void(PrintOutcome)> done, std::function<void(JobEnd)> finished) override {
-    ++prints;
-    done(PrintOutcome::Accepted);
-    finished(printSucceeds ? JobEnd::Completed : JobEnd::Failed);
-  }
-  void ShowMessage(std::string_view text) override { messages.emplace_back(text); }
-  void Quit() override { ++quits; }
-};
 
 class Writer {
  public:
@@ -156,8 +125,8 @@ class LessonOnScript : public LessonUnderTest {
       case Event::Kind::Release: lesson_.Release(ToMouse(e.button), e.x, e.y); break;
       case Event::Kind::Answer: platform_.answers.push_back(e.text); break;
       case Event::Kind::Printer:
-        platform_.hasPrinter = e.hasPrinter;
-        platform_.printSucceeds = e.printSucceeds;
+        platform_.check = e.hasPrinter ? PrinterCheck::Ready : PrinterCheck::NoPrinter;
+        platform_.jobEnd = e.printSucceeds ? JobEnd::Completed : JobEnd::Failed;
         break;
     }
   }
@@ -201,8 +170,8 @@ class LessonOnScript : public LessonUnderTest {
     const ShapeObject& s = o.eraserCursor;
     w.Word("eraser").Word("at").Real(s.left).Real(s.top).Word("size").Real(s.width).Real(s.height);
     w.Word("visible").Int(s.visible).Word("outline").Colour(s.outline).End();
-    w.Word("platform").Word("dialogs").Int(platform_.dialogs).Word("prints").Int(platform_.prints);
-    w.Word("quits").Int(platform_.quits).End();
+    w.Word("platform").Word("dialogs").Int(platform_.Count("AskName"));
+    w.Word("prints").Int(platform_.Count("PrintWindow")).Word("quits").Int(platform_.Count("Quit")).End();
     for (const std::string& m : platform_.messages) w.Word("message").Text(m).End();
     return w.Take();
   }
@@ -228,7 +197,7 @@ class LessonOnScript : public LessonUnderTest {
     std::abort();
   }
 
-  ScriptedPlatform platform_;
+  support::FakePlatform platform_;
   Lesson lesson_{&platform_};
 };
 
