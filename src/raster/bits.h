@@ -10,6 +10,9 @@ namespace lesson {
 // Bits a..b (both included, 0 <= a <= b <= 63) set.
 constexpr std::uint64_t BitRange(int a, int b) {
   // Without a branch: the fill's scans and the chains ask for these per row.
+  // b <= 63 holds since a raster is at most 64 pieces wide, which the
+  // analyser cannot see from a caller's x / kTile.
+  // NOLINTNEXTLINE(clang-analyzer-core.UndefinedBinaryOperatorResult)
   return (~std::uint64_t{0} >> (63 - b)) & (~std::uint64_t{0} << a);
 }
 

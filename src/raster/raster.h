@@ -139,7 +139,9 @@ class Raster {
   // Short spans take a few plain stores, which may overlap: the string
   // instructions the compiler puts in for a memset of unknown length cost
   // more than spans of a few pixels. From 64 bytes on, the library's memset,
-  // through a pointer the compiler cannot inline.
+  // through a pointer the compiler cannot inline. Only declared here: the
+  // one definition, and its initialisation, are in raster.cpp.
+  // NOLINTNEXTLINE(bugprone-dynamic-static-initializers)
   static void* (*volatile const libraryMemset_)(void*, int, std::size_t);
   static void FillBytes(std::uint8_t* p, std::uint8_t c, std::size_t n) {
     const std::uint64_t w = 0x0101010101010101ull * c;

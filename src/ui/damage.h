@@ -17,7 +17,7 @@ class Damage {
  public:
   static constexpr int kMaxRects = 8;
   // One more rectangle costs about as much as repainting this many pixels.
-  static constexpr std::int64_t kRectPixels = 48 * 48;
+  static constexpr std::int64_t kRectPixels = std::int64_t{48} * 48;
 
   void Add(const QRect& r);
   bool Empty() const { return rects_.empty(); }

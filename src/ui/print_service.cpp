@@ -66,7 +66,7 @@ struct Deadline {
   bool Passed() const { return Clock::now() >= at; }
   int MillisecondsLeft() const {
     const auto left = std::chrono::duration_cast<milliseconds>(at - Clock::now()).count();
-    return static_cast<int>(std::clamp<long long>(left, 1, 24 * 3600 * 1000));
+    return static_cast<int>(std::clamp<long long>(left, 1, 24LL * 3600 * 1000));
   }
 };
 
@@ -297,7 +297,7 @@ SubmitResult SubmitNow(const JobTicket& t, milliseconds answer, int* job_id) {
   ippAddBoolean(send.get(), IPP_TAG_OPERATION, "last-document", 1);
   const auto size = static_cast<size_t>(t.pdf.size());
   http_status_t status = cupsSendRequest(c.http(), send.get(), resource.c_str(), ippLength(send.get()) + size);
-  constexpr size_t kChunk = 64 * 1024;
+  constexpr size_t kChunk = size_t{64} * 1024;
   for (size_t at = 0; status == HTTP_STATUS_CONTINUE && at < size; at += kChunk)
     status = cupsWriteRequestData(c.http(), t.pdf.constData() + at, std::min(kChunk, size - at));
   Ipp sent;

@@ -13,8 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,6 +23,7 @@
 #include "lesson/platform.h"
 #include "lesson/texts.h"
 #include "replay/script.h"
+#include "support/fake_platform.h"
 #include "support/initial_screen.h"
 
 namespace lesson::fuzz {
@@ -34,41 +33,6 @@ constexpr int kMaxEvents = 400;      // per input, so one input stays quick
 constexpr int kFullCheckEvery = 32;  // whole-raster checks; sparse ones every event
 // LESSON_FUZZ_TRACE=1 prints every event as it is applied (to read a seed or a crash).
 const bool kTrace = std::getenv("LESSON_FUZZ_TRACE") != nullptr;
-
-// The platform as the user answers it: the next queued name for the dialog
-// (cancel when none is queued), and decoded answers for the printer.
-class FakePlatform : public Platform {
- public:
-  std::deque<std::string> answers;
-  bool hasPrinter = true;
-  bool printSucceeds = true;
-
-  int inputBoxes = 0, prints = 0, messages = 0, quits = 0;
-  std::string lastPrompt, lastTitle, lastAnswer;
-
-  // Every answer comes at once, as the user's would before the next event.
-  void AskName(std::string_view prompt, std::string_view title, std::function<void(std::string)> answered) override {
-    ++inputBoxes;
-    lastPrompt = prompt;
-    lastTitle = title;
-    lastAnswer.clear();
-    if (!answers.empty()) {
-      lastAnswer = answers.front();
-      answers.pop_front();
-    }
-    answered(lastAnswer);
-  }
-  void CheckPrinter(std::function<void(PrinterCheck)> checked) override {
-    checked(hasPrinter ? PrinterCheck::Ready : PrinterCheck::NoPrinter);
-  }
-  void PrintWindow(std::function<void(PrintOutcome)> done, std::function<void(JobEnd)> finished) override {
-    ++prints;
-    done(PrintOutcome::Accepted);
-    finished(printSucceeds ? JobEnd::Completed : JobEnd::Failed);
-  }
-  void ShowMessage(std::string_view) override { ++messages; }
-  void Quit() override { ++quits; }
-};
 
 const char* ButtonName(MouseButton b) {
   switch (b) {
@@ -162,7 +126,7 @@ class Shell {
 // One lesson and what the harness expects of the parts the rules cannot see
 // from the lesson alone: the pointer's last position and the printed name.
 struct Subject {
-  FakePlatform platform;
+  support::FakePlatform platform;
   Lesson lesson{&platform};
   std::string expectedName;
   double lastX = 0;
@@ -214,8 +178,8 @@ class Session : public replay::Target {
       case Kind::Answer: Queue(e.text); break;
       case Kind::Printer:
         for (Subject* s : {&tiled_, &whole_}) {
-          s->platform.hasPrinter = e.hasPrinter;
-          s->platform.printSucceeds = e.printSucceeds;
+          s->platform.check = e.hasPrinter ? PrinterCheck::Ready : PrinterCheck::NoPrinter;
+          s->platform.jobEnd = e.printSucceeds ? JobEnd::Completed : JobEnd::Failed;
         }
         Note("printer present=%d succeeds=%d", e.hasPrinter, e.printSucceeds);
         break;
@@ -480,31 +444,38 @@ class Session : public replay::Target {
 
   // A click, with what the dialog, the printer and quitting must have seen.
   void ClickOne(Subject& s, Ctl c) {
-    FakePlatform& p = s.platform;
-    const int boxes = p.inputBoxes, prints = p.prints, messages = p.messages, quits = p.quits;
+    const support::FakePlatform& p = s.platform;
+    const long boxes = p.Count("AskName"), prints = p.Count("PrintWindow"), quits = p.Count("Quit");
+    const std::size_t messages = p.messages.size();
     const std::string before = s.lesson.overlay.nameLabel.caption;
     s.lesson.Click(c);
-    if (c == Ctl::ExitButton && p.quits != quits + 1) Fail("\"終了\" did not quit");
-    if (c != Ctl::ExitButton && p.quits != quits) Fail("a click other than \"終了\" quit");
+    if (c == Ctl::ExitButton && p.Count("Quit") != quits + 1) Fail("\"終了\" did not quit");
+    if (c != Ctl::ExitButton && p.Count("Quit") != quits) Fail("a click other than \"終了\" quit");
     if (c != Ctl::PrintButton) {
-      if (p.inputBoxes != boxes || p.prints != prints || p.messages != messages) Fail("a click other than \"印刷\" printed");
+      if (p.Count("AskName") != boxes || p.Count("PrintWindow") != prints || p.messages.size() != messages)
+        Fail("a click other than \"印刷\" printed");
       return;
     }
-    if (p.inputBoxes != boxes + 1) Fail("\"印刷\" did not ask for a name once");
-    if (p.lastTitle != kPrintDialogTitle || p.lastPrompt != kPrintPrompt) Fail("name dialog title or prompt differ");
-    if (p.lastAnswer.empty()) {
-      if (p.prints != prints || p.messages != messages || s.lesson.overlay.nameLabel.caption != before)
+    if (p.Count("AskName") != boxes + 1) Fail("\"印刷\" did not ask for a name once");
+    const std::size_t asked = p.prompts.size();
+    if (p.prompts[asked - 1] != kPrintDialogTitle || p.prompts[asked - 2] != kPrintPrompt)
+      Fail("name dialog title or prompt differ");
+    const std::string& answer = p.given.back();
+    if (answer.empty()) {
+      if (p.Count("PrintWindow") != prints || p.messages.size() != messages || s.lesson.overlay.nameLabel.caption != before)
         Fail("printing without a name changed something");
       return;
     }
-    if (!p.hasPrinter) {
-      if (p.prints != prints || s.lesson.overlay.nameLabel.caption != before) Fail("printed with no printer");
-      if (p.messages != messages + 1) Fail("no printer and nothing said");
+    if (p.check != PrinterCheck::Ready) {
+      if (p.Count("PrintWindow") != prints || s.lesson.overlay.nameLabel.caption != before) Fail("printed with no printer");
+      if (p.messages.size() != messages + 1) Fail("no printer and nothing said");
       return;
     }
-    s.expectedName = std::string(kNamePrefix) + p.lastAnswer;
-    if (p.prints != prints + 1) Fail("a name was given but nothing printed");
-    if (p.messages != messages + (p.printSucceeds ? 0 : 1)) Fail("print failure reported as success, or a message after success");
+    s.expectedName = std::string(kNamePrefix) + answer;
+    if (p.Count("PrintWindow") != prints + 1) Fail("a name was given but nothing printed");
+    const bool failed = p.jobEnd != JobEnd::Completed;
+    if (p.messages.size() != messages + (failed ? 1 : 0))
+      Fail("print failure reported as success, or a message after success");
     const Raster& r = s.lesson.raster();
     if (!r.HasBackground()) Fail("printing set no background picture");
     // Clearing now must give back exactly the raster of the print.

@@ -15,12 +15,12 @@
 //   picture l|m at X Y size W H
 //   eraser at X Y size W H visible V outline R G B
 //   platform dialogs N prints N quits N, then "message <text>" for every message shown.
-// Reals as hex floats (%a), texts with control bytes, '"' and '\' as \xNN.
+// Reals rounded to 1/1024 of a window pixel, written exactly in decimals;
+// texts with control bytes, '"' and '\' as \xNN.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstdio>
-#include <deque>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,52 +30,34 @@
 #include "lesson/lesson.h"
 #include "lesson/platform.h"
 #include "replay/lesson_under_test.h"
+#include "support/fake_platform.h"
 
 namespace lesson::replay {
 namespace {
 
-class ScriptedPlatform : public Platform {
- public:
-  std::deque<std::string> answers;
-  bool hasPrinter = true;
-  bool printSucceeds = true;
-  int dialogs = 0, prints = 0, quits = 0;
-  std::vector<std::string> messages;
-
-  // Every answer comes at once, as the user's would before the next event.
-  void AskName(std::string_view, std::string_view, std::function<void(std::string)> answered) override {
-    ++dialogs;
-    std::string a;
-    if (!answers.empty()) {
-      a = std::move(answers.front());
-      answers.pop_front();
-    }
-    answered(std::move(a));
-  }
-  void CheckPrinter(std::function<void(PrinterCheck)> checked) override {
-    checked(hasPrinter ? PrinterCheck::Ready : PrinterCheck::NoPrinter);
-  }
-  void PrintWindow(std::function<void(PrintOutcome)> done, std::function<void(JobEnd)> finished) override {
-    ++prints;
-    done(PrintOutcome::Accepted);
-    finished(printSucceeds ? JobEnd::Completed : JobEnd::Failed);
-  }
-  void ShowMessage(std::string_view text) override { messages.emplace_back(text); }
-  void Quit() override { ++quits; }
-};
-
 class Writer {
  public:
+  static constexpr double kRealSteps = 1024;  // per window pixel
+
   Writer& Word(std::string_view w) {
     Sep();
     out_ += w;
     return *this;
   }
   Writer& Int(long v) { return Word(std::to_string(v)); }
+  // Far below what a screen shows, and coarse enough that the C library's
+  // last-bit rounding of sin, cos and atan (which differs between glibc and
+  // the browser's, or another distribution's) moves no digit: the places are
+  // compared, not the bits that led to them.
   Writer& Real(double v) {
+    double r = std::round(v * kRealSteps) / kRealSteps;  // exact: a power of two
+    if (r == 0) r = 0;                                   // no "-0"
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%a", v);
-    return Word(buf);
+    std::snprintf(buf, sizeof buf, "%.10f", r);  // every multiple of 1/1024 exactly
+    std::string_view text(buf);
+    while (text.back() == '0') text.remove_suffix(1);
+    if (text.back() == '.') text.remove_suffix(1);
+    return Word(text);
   }
   Writer& Text(std::string_view s) {
     Sep();
@@ -143,8 +125,8 @@ class LessonOnScript : public LessonUnderTest {
       case Event::Kind::Release: lesson_.Release(ToMouse(e.button), e.x, e.y); break;
       case Event::Kind::Answer: platform_.answers.push_back(e.text); break;
       case Event::Kind::Printer:
-        platform_.hasPrinter = e.hasPrinter;
-        platform_.printSucceeds = e.printSucceeds;
+        platform_.check = e.hasPrinter ? PrinterCheck::Ready : PrinterCheck::NoPrinter;
+        platform_.jobEnd = e.printSucceeds ? JobEnd::Completed : JobEnd::Failed;
         break;
     }
   }
@@ -188,8 +170,8 @@ class LessonOnScript : public LessonUnderTest {
     const ShapeObject& s = o.eraserCursor;
     w.Word("eraser").Word("at").Real(s.left).Real(s.top).Word("size").Real(s.width).Real(s.height);
     w.Word("visible").Int(s.visible).Word("outline").Colour(s.outline).End();
-    w.Word("platform").Word("dialogs").Int(platform_.dialogs).Word("prints").Int(platform_.prints);
-    w.Word("quits").Int(platform_.quits).End();
+    w.Word("platform").Word("dialogs").Int(platform_.Count("AskName"));
+    w.Word("prints").Int(platform_.Count("PrintWindow")).Word("quits").Int(platform_.Count("Quit")).End();
     for (const std::string& m : platform_.messages) w.Word("message").Text(m).End();
     return w.Take();
   }
@@ -215,7 +197,7 @@ class LessonOnScript : public LessonUnderTest {
     std::abort();
   }
 
-  ScriptedPlatform platform_;
+  support::FakePlatform platform_;
   Lesson lesson_{&platform_};
 };
 

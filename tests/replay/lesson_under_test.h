@@ -15,8 +15,8 @@ namespace lesson::replay {
 class LessonUnderTest : public Target {
  public:
   // Everything but the pixels, one property a line, in a fixed order (see
-  // apply_lesson.cpp); doubles and floats as hex floats, so equal text means
-  // equal bits.
+  // apply_lesson.cpp); doubles and floats rounded to 1/1024 of a pixel, so
+  // equal text means the same places whichever C library computed them.
   virtual std::string StateText() const = 0;
   // The raster's palette indices, row by row.
   virtual const std::vector<std::uint8_t>& Pixels() const = 0;
@@ -31,7 +31,5 @@ std::unique_ptr<LessonUnderTest> StartLesson();
 // The digest of a state: FNV-1a of the state text, then of the pixels, then
 // of a byte 0 or 1 for a background picture and its pixels.
 std::uint64_t Digest(const LessonUnderTest& lesson);
-// The same digest over a given state text (e.g. one with its reals rounded).
-std::uint64_t Digest(const LessonUnderTest& lesson, const std::string& stateText);
 
 }  // namespace lesson::replay

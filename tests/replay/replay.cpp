@@ -13,9 +13,8 @@
 
 namespace lesson::replay {
 
-std::uint64_t Digest(const LessonUnderTest& lesson) { return Digest(lesson, lesson.StateText()); }
-
-std::uint64_t Digest(const LessonUnderTest& lesson, const std::string& text) {
+std::uint64_t Digest(const LessonUnderTest& lesson) {
+  const std::string text = lesson.StateText();
   Hash64 h;
   h.Bytes(text.data(), text.size());
   const std::vector<std::uint8_t>& pixels = lesson.Pixels();

@@ -2,15 +2,13 @@
 """The browser's build of the lesson against the desktop's, on every
 recorded replay (the fuzz corpus and the seeded sessions).
 
-Runs replay_parity natively and under Node and compares, at every
-checkpoint, what a user can tell apart (pixels, background picture,
-controls, title, overlay objects to 1e-6 px, platform calls): it must be
-equal everywhere. The replay's own digests are compared with
-tests/replay/expected.txt too: the native build must reproduce every one
-(as replay_test checks); the browser's differs only where the two C
-libraries round sin, cos or atan differently in the last bit of an
-overlay letter's place, which the comparison above shows is never seen.
-Prints how many scripts reproduce the recording exactly.
+Runs replay_parity natively and under Node and compares their digests at
+every checkpoint (pixels, background picture, controls, title, overlay
+objects to 1/1024 px, platform calls) with each other and with
+tests/replay/expected.txt: all three must be equal everywhere. The places
+are rounded far below a pixel, so the two C libraries' last-bit rounding of
+sin, cos and atan cannot tell them apart, while any change a user could see
+does.
 """
 import argparse
 import os
@@ -29,24 +27,19 @@ def run_both(*cmds):
 
 
 def parse(text):
-    """id -> (events, [(n, digest, seen), ...])"""
+    """id -> (events, [(n, digest), ...]), from replay_parity's output or expected.txt"""
     out = {}
     for line in text.splitlines():
+        if not line.strip() or line.startswith("#"):
+            continue
         words = line.split()
-        checkpoints = [tuple(w.split(":")) for w in words[2:]]
-        out[words[0]] = (words[1], checkpoints)
+        out[words[0]] = (words[1], [tuple(w.split(":")) for w in words[2:]])
     return out
 
 
 def expected(path):
-    out = {}
     with open(path, encoding="utf-8") as f:
-        for line in f:
-            if not line.strip() or line.startswith("#"):
-                continue
-            words = line.split()
-            out[words[0]] = (words[1], [tuple(w.split(":")) for w in words[2:]])
-    return out
+        return parse(f.read())
 
 
 def main():
@@ -66,22 +59,16 @@ def main():
         failures.append("the native build runs other scripts than expected.txt records")
     if set(browser) != set(native):
         failures.append("the browser's build runs other scripts than the native one")
-    exact = 0
     for sid in sorted(native):
-        events, marks = native[sid]
-        if sid in recorded and (events, [(n, d) for n, d, _ in marks]) != recorded[sid]:
+        if sid in recorded and native[sid] != recorded[sid]:
             failures.append("%s: the native build no longer reproduces its recording" % sid)
-        if sid not in browser:
-            continue
-        b_events, b_marks = browser[sid]
-        if b_events != events or [(n, s) for n, _, s in b_marks] != [(n, s) for n, _, s in marks]:
-            where = next((n for (n, _, s), (_, _, bs) in zip(marks, b_marks) if s != bs), "the end")
+        if sid in browser and browser[sid] != native[sid]:
+            b_marks = browser[sid][1]
+            where = next((n for (n, d), (_, bd) in zip(native[sid][1], b_marks) if d != bd), "the end")
             failures.append("%s: the browser's build shows another state (first at the checkpoint after %s events;"
                             " replay_parity %s prints it)" % (sid, where, sid))
-        elif sid in recorded and (b_events, [(n, d) for n, d, _ in b_marks]) == recorded[sid]:
-            exact += 1
-    print("parity: %d scripts; the browser's build shows the same at every checkpoint in all of them, and"
-          " reproduces expected.txt's digests exactly in %d" % (len(native), exact))
+    same = sum(1 for sid in native if native[sid] == recorded.get(sid) == browser.get(sid))
+    print("parity: %d scripts; both builds reach the recorded states at every checkpoint in %d" % (len(native), same))
     if failures:
         for f in failures[:20]:
             print("  " + f)
