@@ -46,7 +46,7 @@ int LeadTrim(double leftBearing) { return std::max(0, static_cast<int>(std::floo
 CaptionBox CaptionBoxOf(int pixels, bool italic, bool empty, int emptyWidth, const CaptionMetrics& m) {
   CaptionBox b;
   b.topTrim = TopTrim(m.ascent, pixels);
-  b.height = static_cast<int>(std::lround(m.lineHeight)) - b.topTrim;
+  b.height = static_cast<int>(std::lround(m.ascent) + std::lround(m.descent)) - b.topTrim;
   if (empty) {
     b.width = emptyWidth;
     return b;

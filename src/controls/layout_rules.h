@@ -59,8 +59,8 @@ struct CaptionMetrics {
   double advance = 0;      // the caption's advance
   double inkRight = 0;     // the right edge of its ink from the origin (an italic's overhang)
   double leftBearing = 0;  // from the origin to the first letter's ink
-  double ascent = 0;       // the font's ascent
-  double lineHeight = 0;   // the font's line: ascent and descent
+  double ascent = 0;       // the font's ascent and descent: its line, each to a whole pixel
+  double descent = 0;
 };
 
 // How far a face's ascent exceeds that of the usual faces (Klee One is tall):

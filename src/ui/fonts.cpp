@@ -5,6 +5,8 @@
 
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
 #include <QStringList>
 #include <algorithm>
 #include <array>
@@ -85,14 +87,40 @@ QString NoJapaneseFaceWarning() {
       "fonts-klee.");
 }
 
+namespace {
+
+// Where the ink of a slanted caption ends, as drawn: for a face Qt slants
+// itself (Klee One has no italic) its metrics shear the glyphs' whole boxes
+// and overstate the ink by a few pixels, which the browser does not.
+int DrawnInkRight(const QFont& font, const QString& text) {
+  const QFontMetrics fm(font);
+  const int pad = fm.height();
+  QImage image(fm.horizontalAdvance(text) + 2 * pad, fm.height() + 2 * pad, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  {
+    QPainter p(&image);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.drawText(pad, pad + fm.ascent(), text);
+  }
+  for (int x = image.width() - 1; x >= 0; --x)
+    for (int y = 0; y < image.height(); ++y)
+      if (qAlpha(image.pixel(x, y)) != 0) return x + 1 - pad;
+  return 0;
+}
+
+}  // namespace
+
 CaptionMetrics MetricsOf(const QFont& font, const QString& text) {
   const QFontMetrics fm(font);
   CaptionMetrics m;
   m.ascent = fm.ascent();
-  m.lineHeight = fm.height();
+  m.descent = fm.height() - fm.ascent();
   if (text.isEmpty()) return m;
   m.advance = fm.horizontalAdvance(text);
-  if (font.italic()) m.inkRight = fm.boundingRect(text).right() + 1;
+  // Only the lesson's own slanted captions, short and fixed, are drawn to be measured.
+  constexpr qsizetype kLongestDrawn = 64;
+  if (font.italic()) m.inkRight = text.size() <= kLongestDrawn ? DrawnInkRight(font, text) : fm.boundingRect(text).right() + 1;
   m.leftBearing = fm.leftBearing(text.front());
   return m;
 }
