@@ -12,6 +12,7 @@
 #include <iterator>
 #include <utility>
 
+#include "controls/layout_rules.h"
 #include "ui/convert.h"
 #include "ui/fonts.h"
 
@@ -28,13 +29,6 @@ MouseButton ToButton(Qt::MouseButton b) {
   }
 }
 
-// Even widths sit on pixel edges and odd widths on pixel centres, so the
-// straight lines are crisp and cover the rows the raster would.
-QPointF LinePoint(double x, double y, int width) {
-  const double offset = width % 2 == 1 ? 0.5 : 0.0;
-  return {Px(x) + offset, Px(y) + offset};
-}
-
 RasterView::Palette ScreenPalette() {
   RasterView::Palette p{};
   for (int i = 0; i < 256; ++i) {
@@ -46,11 +40,7 @@ RasterView::Palette ScreenPalette() {
 
 }  // namespace
 
-int Px(double v) {
-  // Far-off places (a parked segment, a long drag outside) stay finite ints.
-  const double clamped = std::clamp(v, -1.0e6, 1.0e6);
-  return static_cast<int>(std::floor(clamped + 0.5));
-}
+int Px(double v) { return WholePixel(v); }
 
 // --- Overlay labels and pictures -----------------------------------------
 
@@ -426,20 +416,16 @@ void DrawingArea::paintEvent(QPaintEvent* e) {
   for (const LineObject& l : lines_) {
     if (!l.visible) continue;
     if (!region.intersects(Bounds(l))) continue;
-    QPen pen(ToQColor(l.color), l.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    if (l.width == 1) pen.setCapStyle(Qt::SquareCap);  // 1-pixel grid lines reach their last pixel
-    p.setPen(pen);
-    p.drawLine(LinePoint(l.x1, l.y1, l.width), LinePoint(l.x2, l.y2, l.width));
+    const LineStroke s = StrokeOf(l);
+    p.setPen(QPen(ToQColor(l.color), s.width, Qt::SolidLine, s.squareCaps ? Qt::SquareCap : Qt::RoundCap, Qt::RoundJoin));
+    p.drawLine(QPointF(s.x1, s.y1), QPointF(s.x2, s.y2));
   }
   if (shape_.visible && region.intersects(Bounds(shape_))) {
-    // The largest circle that fits the box, centred in it, 1 pixel wide.
-    const int w = Px(shape_.width), h = Px(shape_.height);
-    const int d = std::min(w, h);
-    if (d > 0) {
-      const QRectF circle(Px(shape_.left) + (w - d) / 2.0 + 0.5, Px(shape_.top) + (h - d) / 2.0 + 0.5, d - 1, d - 1);
+    const CursorCircle c = CircleOf(shape_);
+    if (c.shown) {
       p.setPen(QPen(ToQColor(shape_.outline), 1));
       p.setBrush(Qt::NoBrush);
-      p.drawEllipse(circle);
+      p.drawEllipse(QRectF(c.cx - c.radius, c.cy - c.radius, 2 * c.radius, 2 * c.radius));
     }
   }
   const QTransform base = p.transform();  // the widget's own, scaled in a reduced window
@@ -496,13 +482,13 @@ CanvasWidget::CanvasWidget(Lesson& lesson, std::function<void(bool move)> afterE
     : QFrame(parent) {
   setObjectName(ToQString(LayoutOf(Ctl::Canvas).name));
   setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  setLineWidth(kFrame);
+  setLineWidth(kWindow.canvasFrame);
   setAutoFillBackground(true);
   QPalette pal = palette();
   pal.setColor(QPalette::Window, Qt::white);
   setPalette(pal);
   area_ = new DrawingArea(lesson, std::move(afterEvent), this);
-  area_->move(kFrame, kFrame);
+  area_->move(kWindow.canvasFrame, kWindow.canvasFrame);
 }
 
 }  // namespace lesson::ui

@@ -25,8 +25,8 @@
 
 namespace lesson::ui {
 
-// Whole pixels from the model's real coordinates, halves rounded up; every
-// overlay object is placed through this one rule.
+// Whole pixels from the model's real coordinates (WholePixel); every overlay
+// object is placed through this one rule.
 int Px(double v);
 
 // A label inside the canvas: it holds the caption and the font (what finds
@@ -158,7 +158,6 @@ class DrawingArea : public QWidget {
 
 class CanvasWidget : public QFrame {
  public:
-  static constexpr int kFrame = 2;
   CanvasWidget(Lesson& lesson, std::function<void(bool move)> afterEvent, QWidget* parent);
   DrawingArea* area() const { return area_; }
   void Show(const Changes& changes) { area_->Show(changes); }

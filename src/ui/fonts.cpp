@@ -1,8 +1,12 @@
 // Font choice for the shell; see fonts.h.
 #include "ui/fonts.h"
 
+#include "controls/layout_rules.h"
+
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
 #include <QStringList>
 #include <algorithm>
 #include <array>
@@ -12,18 +16,12 @@ namespace lesson::ui {
 
 namespace {
 
-constexpr int kDefaultPixels = 12;  // the classic 9 pt UI font at 96 dpi
-// Ascent of the Japanese UI faces (MS and IPA alike), in ems.
-constexpr double kUsualAscent = 0.88;
-
+// The layout's face, then its substitute: fontconfig still finds a face of
+// the kind when neither is installed.
 QStringList Candidates(Face face) {
-  switch (face) {
-    case Face::PMincho: return {QStringLiteral("ＭＳ Ｐ明朝"), QStringLiteral("IPAPMincho")};
-    case Face::Kyokasho: return {QStringLiteral("HGP教科書体"), QStringLiteral("Klee One")};
-    case Face::PGothic:
-    case Face::Default: break;
-  }
-  return {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic")};
+  const FaceFamilies& f = FamiliesOf(face);
+  return {QString::fromUtf8(f.layout.data(), static_cast<qsizetype>(f.layout.size())),
+          QString::fromUtf8(f.substitute.data(), static_cast<qsizetype>(f.substitute.size()))};
 }
 
 }  // namespace
@@ -35,7 +33,7 @@ QString FamilyFor(Face face) {
   if (family.isEmpty()) {
     const QStringList candidates = Candidates(face);
     const QStringList installed = QFontDatabase::families();
-    family = candidates.back();  // fontconfig still finds a face of the kind
+    family = candidates.back();
     for (const QString& candidate : candidates) {
       if (installed.contains(candidate, Qt::CaseInsensitive)) {
         family = candidate;
@@ -46,17 +44,16 @@ QString FamilyFor(Face face) {
   return family;
 }
 
-int PixelsFor(double points) { return static_cast<int>(std::lround(points * 96.0 / 72.0)); }
+bool SubstituteDraws(Face face) { return FamilyFor(face) == Candidates(face).back(); }
 
 QFont FontFor(const TextStyle& style, bool bold) {
   QFont font(FamilyFor(style.face));
-  font.setPixelSize(style.points > 0 ? PixelsFor(style.points) : kDefaultPixels);
+  font.setPixelSize(PixelsOf(style));
   // Klee One has no bold; its SemiBold is the heaviest weight it ships.
   const bool klee = font.family().compare(QStringLiteral("Klee One"), Qt::CaseInsensitive) == 0;
   font.setWeight(bold ? (klee ? QFont::DemiBold : QFont::Bold) : QFont::Normal);
-  // Its full-width letters are a whole em wide, where a proportional
-  // textbook face is narrow: condensed, "∠ａ =" fits the right column again.
-  if (klee) font.setStretch(85);
+  const int stretch = StretchOf(style.face, SubstituteDraws(style.face));
+  if (stretch != 100) font.setStretch(stretch);
   font.setItalic(style.italic);
   font.setStyleStrategy(QFont::PreferAntialias);
   return font;
@@ -65,19 +62,13 @@ QFont FontFor(const TextStyle& style, bool bold) {
 QFont DefaultUiFont() { return FontFor(TextStyle{}, false); }
 
 QFont MeasureFont(const TextStyle& style) {
-  // The layout face's digits are half an em wide ("33" is 48 px at 48 px).
-  constexpr double kLayoutDigit = 0.5;
   QFont font = FontFor(style, style.bold);
   const QFontMetricsF fm(font);
   qreal widest = 0;
   for (char d = '0'; d <= '9'; ++d) widest = std::max(widest, fm.horizontalAdvance(QLatin1Char(d)));
-  const qreal wanted = kLayoutDigit * font.pixelSize();
-  if (widest > wanted) {
-    // QFont::setStretch takes whole percent; rounding down never overshoots.
-    const int base = font.stretch() > 0 ? font.stretch() : 100;
-    const int stretch = static_cast<int>(std::floor(base * wanted / widest));
-    font.setStretch(std::clamp(stretch, 50, 100));
-  }
+  const int base = font.stretch() > 0 ? font.stretch() : 100;
+  const int stretch = MeasureStretch(widest, font.pixelSize(), base);
+  if (stretch != base) font.setStretch(stretch);
   return font;
 }
 
@@ -96,25 +87,58 @@ QString NoJapaneseFaceWarning() {
       "fonts-klee.");
 }
 
-int TopTrim(const QFont& font) {
+namespace {
+
+// Where the ink of a slanted caption ends, as drawn: for a face Qt slants
+// itself (Klee One has no italic) its metrics shear the glyphs' whole boxes
+// and overstate the ink by a few pixels, which the browser does not.
+int DrawnInkRight(const QFont& font, const QString& text) {
   const QFontMetrics fm(font);
-  const int usual = static_cast<int>(std::lround(kUsualAscent * font.pixelSize()));
-  return std::max(0, fm.ascent() - usual);
+  const int pad = fm.height();
+  QImage image(fm.horizontalAdvance(text) + 2 * pad, fm.height() + 2 * pad, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  {
+    QPainter p(&image);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.drawText(pad, pad + fm.ascent(), text);
+  }
+  for (int x = image.width() - 1; x >= 0; --x)
+    for (int y = 0; y < image.height(); ++y)
+      if (qAlpha(image.pixel(x, y)) != 0) return x + 1 - pad;
+  return 0;
 }
+
+}  // namespace
+
+CaptionMetrics MetricsOf(const QFont& font, const QString& text) {
+  const QFontMetrics fm(font);
+  CaptionMetrics m;
+  m.ascent = fm.ascent();
+  m.descent = fm.height() - fm.ascent();
+  if (text.isEmpty()) return m;
+  m.advance = fm.horizontalAdvance(text);
+  // Only the lesson's own slanted captions, short and fixed, are drawn to be measured.
+  constexpr qsizetype kLongestDrawn = 64;
+  if (font.italic()) m.inkRight = text.size() <= kLongestDrawn ? DrawnInkRight(font, text) : fm.boundingRect(text).right() + 1;
+  m.leftBearing = fm.leftBearing(text.front());
+  return m;
+}
+
+CaptionBox CaptionBoxFor(const QFont& font, const QString& text, int emptyWidth) {
+  return CaptionBoxOf(font.pixelSize(), font.italic(), text.isEmpty(), emptyWidth, MetricsOf(font, text));
+}
+
+int TopTrim(const QFont& font) { return lesson::TopTrim(QFontMetrics(font).ascent(), font.pixelSize()); }
 
 int LeadTrim(const QFont& font, const QString& text) {
   if (text.isEmpty()) return 0;
-  return std::max(0, QFontMetrics(font).leftBearing(text.front()) - 1);
+  return lesson::LeadTrim(QFontMetrics(font).leftBearing(text.front()));
 }
 
 QSize TextBoxSize(const QFont& font, const QString& text, int emptyWidth) {
-  const QFontMetrics fm(font);
-  constexpr int kMaxWidth = 32000;
-  const int height = fm.height() - TopTrim(font);
-  if (text.isEmpty()) return {emptyWidth, height};
-  int width = fm.horizontalAdvance(text);
-  if (font.italic() && width < kMaxWidth) width = std::max(width, fm.boundingRect(text).right() + 1);
-  return {std::min(width - LeadTrim(font, text), kMaxWidth), height};
+  const CaptionBox b = CaptionBoxFor(font, text, emptyWidth);
+  return {b.width, b.height};
 }
 
 }  // namespace lesson::ui

@@ -104,7 +104,7 @@ void MainWindow::Build() {
   setFixedSize(kClientWidth, kClientHeight);
   setAutoFillBackground(true);
   QPalette pal = palette();
-  pal.setColor(QPalette::Window, ToQColor(kWindowGround));
+  pal.setColor(QPalette::Window, ToQColor(kWindow.ground));
   setPalette(pal);
   setFont(DefaultUiFont());
 
@@ -203,7 +203,8 @@ QSize MainWindow::BoxOf(Ctl id, bool bold, const QString& caption) {
   constexpr qsizetype kLongest = 16, kMost = 1024;
   QHash<QString, QSize>& boxes = boxes_[static_cast<std::size_t>(id)][bold ? 1 : 0];
   if (const auto it = boxes.constFind(caption); it != boxes.constEnd()) return *it;
-  const QSize size = TextBoxSize(fonts_[static_cast<std::size_t>(id)][bold ? 1 : 0], caption, LayoutOf(id).width);
+  const CaptionBox box = CaptionBoxFor(fonts_[static_cast<std::size_t>(id)][bold ? 1 : 0], caption, LayoutOf(id).width);
+  const QSize size(box.width, box.height);
   if (caption.size() <= kLongest) {
     if (boxes.size() >= kMost) boxes.clear();
     boxes.insert(caption, size);
@@ -240,10 +241,8 @@ void MainWindow::ShowControl(Ctl id) {
       l->setText(caption);
       if (item.sizedToText) {
         const QSize size = BoxOf(id, c.bold, caption);
-        // Measures stay aligned on the right edge of their layout box, next
-        // to the degree sign; other labels keep their left edge.
-        const int left = item.alignRight ? item.left + item.width - size.width() : item.left;
-        const QRect geometry(QPoint(left, item.top), size);
+        const PixelBox place = LabelPlace(item, CaptionBox{size.width(), size.height()});
+        const QRect geometry(place.left, place.top, place.width, place.height);
         if (l->geometry() != geometry) l->setGeometry(geometry);
       }
       break;

@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <array>
 
+#include "controls/layout_rules.h"
 #include "lesson/lesson.h"
 #include "ui/frame_pacer.h"
 
@@ -20,8 +21,8 @@ class CanvasWidget;
 
 class MainWindow : public QWidget {
  public:
-  static constexpr int kClientWidth = 917;
-  static constexpr int kClientHeight = 687;
+  static constexpr int kClientWidth = kWindow.width;
+  static constexpr int kClientHeight = kWindow.height;
 
   // Runs start-up (Lesson::Load) before any widget exists, so the window is
   // first shown in the state start-up leaves.

@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "controls/layout_rules.h"
 #include "lesson/lesson.h"
 #include "lesson/platform.h"
 
@@ -134,6 +135,35 @@ void WriteStyle(Json& j, const TextStyle& s) {
   j.Bool(s.bold);
   j.Key("italic");
   j.Bool(s.italic);
+  j.Key("pixels");
+  j.Int(PixelsOf(s));
+  j.Close('}');
+}
+
+void WriteFaces(Json& j) {
+  j.Open('{');
+  for (const Face f : {Face::Default, Face::PGothic, Face::PMincho, Face::Kyokasho}) {
+    const FaceFamilies& x = FamiliesOf(f);
+    j.Key(FaceName(f));
+    j.Open('{');
+    j.Key("layout");
+    j.String(x.layout);
+    j.Key("layoutLatin");
+    j.String(x.layoutLatin);
+    j.Key("substitute");
+    j.String(x.substitute);
+    j.Key("builtIn");
+    j.String(x.builtIn);
+    j.Key("generic");
+    j.String(x.generic);
+    // The width it is drawn at, in percent: by the layout's face, by the substitute.
+    j.Key("stretch");
+    j.Open('[');
+    j.Int(StretchOf(f, false));
+    j.Int(StretchOf(f, true));
+    j.Close(']');
+    j.Close('}');
+  }
   j.Close('}');
 }
 
@@ -230,6 +260,21 @@ const std::string& Session::Layout() {
   Json& j = json_;
   j.Clear();
   j.Open('{');
+  j.Key("window");
+  j.Open('{');
+  j.Key("width");
+  j.Int(kWindow.width);
+  j.Key("height");
+  j.Int(kWindow.height);
+  j.Key("ground");
+  j.Colour(kWindow.ground);
+  j.Key("frame");
+  j.Int(kWindow.canvasFrame);
+  j.Key("defaultPixels");
+  j.Int(kDefaultTextPixels);
+  j.Close('}');
+  j.Key("faces");
+  WriteFaces(j);
   j.Key("controls");
   j.Open('[');
   for (const ControlLayout& c : Inventory()) {
@@ -384,12 +429,14 @@ const std::string& Session::Changes() {
   o.ForEachLine([&](OverlayId, const LineObject& l) {
     const int i = at++;
     if (std::find(lines.begin(), lines.end(), i) == lines.end()) return;
+    const LineStroke s = StrokeOf(l);
     j.Open('[');
     j.Int(i);
-    for (double v : {l.x1, l.y1, l.x2, l.y2}) j.Number(v);
+    for (double v : {s.x1, s.y1, s.x2, s.y2}) j.Number(v);
     j.Colour(l.color);
-    j.Int(l.width);
+    j.Int(s.width);
     j.Bool(l.visible);
+    j.Bool(s.squareCaps);
     j.Close(']');
   });
   j.Close(']');
@@ -403,8 +450,8 @@ const std::string& Session::Changes() {
     j.Open('[');
     j.Int(i);
     j.String(l.caption);  // the page shows it as plain text
-    j.Number(l.left);
-    j.Number(l.top);
+    j.Int(WholePixel(l.left));
+    j.Int(WholePixel(l.top));
     j.Bool(l.visible);
     j.Close(']');
   });
@@ -417,18 +464,18 @@ const std::string& Session::Changes() {
     if (!pictures[static_cast<std::size_t>(i)]) continue;
     j.Open('[');
     j.Int(i);
-    j.Number(pics[i]->left);
-    j.Number(pics[i]->top);
+    j.Int(WholePixel(pics[i]->left));
+    j.Int(WholePixel(pics[i]->top));
     j.Close(']');
   }
   j.Close(']');
 
   if (shape) {
-    const ShapeObject& s = o.eraserCursor;
+    const CursorCircle c = CircleOf(o.eraserCursor);
     j.Key("shape");
     j.Open('[');
-    for (double v : {s.left, s.top, s.width, s.height}) j.Number(v);
-    j.Bool(s.visible);
+    for (double v : {c.cx, c.cy, c.radius}) j.Number(v);
+    j.Bool(c.shown);
     j.Close(']');
   }
 
@@ -516,6 +563,40 @@ EMSCRIPTEN_KEEPALIVE void web_release(int button, double x, double y) {
 // The pointer was taken away (the system cancelled it): the gesture ends
 // where the pointer last was.
 EMSCRIPTEN_KEEPALIVE void web_end_gesture() { session->lesson().EndGesture(); }
+
+// The caption rules, for what the page measures of a caption in its font
+// (the font as drawn, stretch included): its box and trims, as four ints
+// (width, height, lead trim, top trim), valid until the next call.
+EMSCRIPTEN_KEEPALIVE const int* web_caption_box(int pixels, int italic, int empty, int emptyWidth, double advance,
+                                                double inkRight, double leftBearing, double ascent, double descent) {
+  static int out[4];
+  const lesson::CaptionBox b = lesson::CaptionBoxOf(pixels, italic != 0, empty != 0, emptyWidth,
+                                                    {advance, inkRight, leftBearing, ascent, descent});
+  out[0] = b.width;
+  out[1] = b.height;
+  out[2] = b.leadTrim;
+  out[3] = b.topTrim;
+  return out;
+}
+
+// Where the window label of this index stands with a caption of that box:
+// left, top, width, height, valid until the next call.
+EMSCRIPTEN_KEEPALIVE const int* web_label_place(int control, int width, int height) {
+  static int out[4];
+  if (control < 0 || control >= lesson::kControlCount) return out;
+  const lesson::PixelBox p =
+      lesson::LabelPlace(lesson::LayoutOf(static_cast<lesson::Ctl>(control)), lesson::CaptionBox{width, height, 0, 0});
+  out[0] = p.left;
+  out[1] = p.top;
+  out[2] = p.width;
+  out[3] = p.height;
+  return out;
+}
+
+// The stretch of the measures beside "°", from their widest digit measured at `base`.
+EMSCRIPTEN_KEEPALIVE int web_measure_stretch(double widestDigit, int pixels, int base) {
+  return lesson::MeasureStretch(widestDigit, pixels, base);
+}
 
 // The name dialog's answer, UTF-8; "" when it was cancelled.
 EMSCRIPTEN_KEEPALIVE void web_answer(const char* text) { session->platform().Answer(text != nullptr ? text : ""); }

@@ -26,13 +26,15 @@ from fontTools.ttLib import TTFont
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 
-# (family in the page, fontconfig pattern, fallback path, CSS weight)
-FACES = [
-    ("Lesson IPAPGothic", "IPAPGothic", "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf", 400),
-    ("Lesson IPAPMincho", "IPAPMincho", "/usr/share/fonts/opentype/ipafont-mincho/ipamp.ttf", 400),
+# The files of the substitute faces the lesson names (its layout's "faces"),
+# each built into the page under the family the lesson gives it:
+# substitute -> (fontconfig pattern, fallback path, CSS weight).
+FACE_FILES = {
+    "IPAPGothic": ("IPAPGothic", "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf", 400),
+    "IPAPMincho": ("IPAPMincho", "/usr/share/fonts/opentype/ipafont-mincho/ipamp.ttf", 400),
     # The textbook texts are all bold; Klee One's heaviest weight is SemiBold.
-    ("Lesson Klee One", "Klee One:style=SemiBold", "/usr/share/fonts/truetype/klee/KleeOne-SemiBold.ttf", 700),
-]
+    "Klee One": ("Klee One:style=SemiBold", "/usr/share/fonts/truetype/klee/KleeOne-SemiBold.ttf", 700),
+}
 
 
 def font_file(pattern, fallback):
@@ -89,6 +91,11 @@ def woff2_subset(path, text):
     s = subset.Subsetter(options)
     s.populate(text=text)
     s.subset(font)
+    # The line the desktop's toolkit gives the face, as Windows does: its
+    # ascent and descent from the OS/2 table's Windows metrics. Browsers take
+    # the horizontal header's, which for the IPA faces is a shorter line.
+    os2, hhea = font["OS/2"], font["hhea"]
+    hhea.ascent, hhea.descent, hhea.lineGap = os2.usWinAscent, -os2.usWinDescent, 0
     out = io.BytesIO()
     font.flavor = "woff2"
     font.save(out)
@@ -115,8 +122,14 @@ def main():
         wasm = f.read()
 
     text = glyph_text(args.module)
+    layout = json.loads(lesson_texts(args.module).split("\n", 1)[0])
+    built = {}
+    for face in layout["faces"].values():
+        if face["substitute"] not in FACE_FILES:
+            sys.exit(f"make_page: FAILED: no file known for the face {face['substitute']}")
+        built[face["builtIn"]] = FACE_FILES[face["substitute"]]
     faces = []
-    for family, pattern, fallback, weight in FACES:
+    for family, (pattern, fallback, weight) in sorted(built.items()):
         woff2 = woff2_subset(font_file(pattern, fallback), text)
         faces.append(
             "@font-face{font-family:\"%s\";src:url(%s) format(\"woff2\");font-weight:%d;font-style:normal;}"

@@ -12,33 +12,14 @@
 'use strict';
 
 (function () {
-  const WINDOW_W = 917;
-  const WINDOW_H = 687;
-  const FRAME = 2;  // the canvas's sunken frame
   const LONG_PRESS_MS = 600;  // a finger held still this long is the right button
   const LONG_PRESS_SLOP = 10;  // screen pixels a finger may wander and still be held still
   const PRINT_ENLARGE = 4;  // printer dots per raster pixel, without smoothing
 
-  // The layout's faces where installed, then the Debian faces built into the
-  // page (subsets for the fixed texts), then the same faces installed, then
-  // the system's, which also serve any glyph a typed name needs.
-  const FACES = {
-    gothic: '"ＭＳ Ｐゴシック", "MS PGothic", "Lesson IPAPGothic", "IPAPGothic", sans-serif',
-    default: '"ＭＳ Ｐゴシック", "MS PGothic", "Lesson IPAPGothic", "IPAPGothic", sans-serif',
-    mincho: '"ＭＳ Ｐ明朝", "MS PMincho", "Lesson IPAPMincho", "IPAPMincho", serif',
-    kyokasho: '"HGP教科書体", "HGP Kyokashotai", "Lesson Klee One", "Klee One", serif',
-  };
-  const DEFAULT_PIXELS = 12;  // the window's own font for controls without a style
-  const USUAL_ASCENT = 0.88;  // of the Japanese UI faces, in ems
-
   const page = {};  // the elements of the page outside the window
   let M = null;      // the module
+  let LAYOUT = null; // the window's layout and the faces, read from the module once
   let lesson = null; // the running lesson's elements and state; null once ended
-
-  function pixelsFor(points) { return points > 0 ? Math.round(points * 96 / 72) : DEFAULT_PIXELS; }
-
-  // Far-off places (a parked segment, a long drag outside) stay finite.
-  function px(v) { return Math.floor(Math.min(Math.max(v, -1e6), 1e6) + 0.5); }
 
   function el(tag, cls, parent) {
     const e = document.createElement(tag);
@@ -50,8 +31,7 @@
   // Overlay objects move every frame of a drag: a transform moves them
   // without laying out the page again. Condensed text keeps its squeeze.
   function move(e, left, top) {
-    e.style.transform = 'translate(' + left + 'px,' + top + 'px)' +
-      (e.classList.contains('condensed') ? ' scaleX(0.85)' : '');
+    e.style.transform = 'translate(' + left + 'px,' + top + 'px)' + (e.squeeze || '');
   }
 
   function svg(tag, parent) {
@@ -68,52 +48,97 @@
   }
 
   // --- Text ---------------------------------------------------------------
+  //
+  // The faces, sizes, stretches, trims and boxes are the module's rules; the
+  // page measures its captions in the browser's fonts and hands it the
+  // metrics (web_caption_box), as the desktop window does with Qt's.
 
   const measure = document.createElement('canvas').getContext('2d');
+  const faceStacks = {};   // by face: the CSS font stack
+  const faceStretch = {};  // by face: the width it is drawn at, in percent
+
+  function quoted(family) { return '"' + family.replace(/["\\]/g, '\\$&') + '"'; }
+
+  // The layout's face where installed (by either name), then the Debian
+  // face built into the page (a subset for the fixed texts), then the same
+  // face installed, then the system's, which also serve any glyph a typed
+  // name needs. Which of them draws decides the stretch.
+  function setUpFaces(faces) {
+    const probe = 'あ∠ａｂｃ平行線と角';
+    for (const [name, f] of Object.entries(faces)) {
+      faceStacks[name] = [f.layout, f.layoutLatin, f.builtIn, f.substitute].map(quoted).join(', ') + ', ' + f.generic;
+      measure.font = '700 30px ' + quoted(f.layout) + ', ' + quoted(f.layoutLatin) + ', monospace';
+      const a = measure.measureText(probe).width;
+      measure.font = '700 30px monospace';
+      const b = measure.measureText(probe).width;
+      faceStretch[name] = f.stretch[Math.abs(a - b) < 0.5 ? 1 : 0];
+    }
+  }
 
   function fontOf(style, bold) {
-    return (style.italic ? 'italic ' : '') + (bold ? '700 ' : '400 ') + pixelsFor(style.points) + 'px ' +
-      FACES[style.face];
-  }
-
-  // Whether a face other than the built-in Klee One draws the textbook
-  // texts: only Klee One is condensed and trimmed, as on the desktop.
-  let kleeInUse = true;
-  function detectTextbookFace() {
-    const probe = '∠ａｂｃ教科書';
-    measure.font = '700 30px "HGP教科書体", monospace';
-    const a = measure.measureText(probe).width;
-    measure.font = '700 30px monospace';
-    const b = measure.measureText(probe).width;
-    kleeInUse = Math.abs(a - b) < 0.5;
-  }
-
-  // Klee One is tall and centres its full-width letters in a whole em:
-  // labels lift its text and start at the ink (less 1 px), so the glyphs
-  // stand where a proportional textbook face puts them.
-  function trims(style, bold, text) {
-    if (style.face !== 'kyokasho' || !kleeInUse || !text) return { top: 0, left: 0 };
-    measure.font = fontOf(style, bold);
-    const m = measure.measureText(text.charAt(0));
-    const size = pixelsFor(style.points);
-    const ascent = m.fontBoundingBoxAscent || 0;
-    const top = Math.max(0, Math.round(ascent - USUAL_ASCENT * size));
-    const bearing = -(m.actualBoundingBoxLeft || 0) * 0.85;
-    return { top, left: Math.max(0, Math.floor(bearing) - 1) };
+    return (style.italic ? 'italic ' : '') + (bold ? '700 ' : '400 ') + style.pixels + 'px ' + faceStacks[style.face];
   }
 
   function applyFont(e, style, bold) {
-    e.style.fontFamily = FACES[style.face];
-    e.style.fontSize = pixelsFor(style.points) + 'px';
+    e.style.fontFamily = faceStacks[style.face];
+    e.style.fontSize = style.pixels + 'px';
     e.style.fontWeight = bold ? '700' : '400';
     e.style.fontStyle = style.italic ? 'italic' : 'normal';
-    e.classList.toggle('condensed', style.face === 'kyokasho' && kleeInUse);
+  }
+
+  // A caption's box and trims by the module's rules, from what the browser
+  // measures of it in the font at `stretch` percent (a transform squeezes it).
+  function captionBox(style, bold, stretch, text, emptyWidth) {
+    measure.font = fontOf(style, bold);
+    const k = stretch / 100;
+    const m = measure.measureText(text || ' ');
+    const first = text ? measure.measureText(String.fromCodePoint(text.codePointAt(0))) : m;
+    const out = M._web_caption_box(style.pixels, style.italic ? 1 : 0, text ? 0 : 1, emptyWidth,
+      m.width * k, (m.actualBoundingBoxRight || 0) * k, -(first.actualBoundingBoxLeft || 0) * k,
+      m.fontBoundingBoxAscent || 0, m.fontBoundingBoxDescent || 0) >> 2;
+    return { width: M.HEAP32[out], height: M.HEAP32[out + 1], lead: M.HEAP32[out + 2], top: M.HEAP32[out + 3] };
+  }
+
+  // Shows a caption in its box: the element is the box, the text starts up
+  // and left of its corner by the trims (a line as tall as the font's, less
+  // twice the top trim, puts the baseline that much higher) and is squeezed
+  // to its stretch from the box's left edge.
+  function fitCaption(e, box, stretch, width, height) {
+    const k = stretch / 100;
+    e.style.width = width / k + 'px';
+    e.style.height = height + 'px';
+    e.style.lineHeight = (box.height - box.top) + 'px';
+    e.style.textIndent = -box.lead / k + 'px';
+    e.squeeze = k === 1 ? '' : ' scaleX(' + k + ')';
+  }
+
+  // The measures beside "°" are condensed until their widest digit fits.
+  function measureStretch(style) {
+    const base = faceStretch[style.face];
+    measure.font = fontOf(style, style.bold);
+    let widest = 0;
+    for (let d = 0; d <= 9; ++d) widest = Math.max(widest, measure.measureText(String(d)).width * base / 100);
+    return M._web_measure_stretch(widest, style.pixels, base);
+  }
+
+  // A window label with its caption: its box by the module's rules, at its place.
+  function showWindowLabel(s, i, bold, caption) {
+    const c = s.c;
+    if (s.shownCaption === caption && s.shownBold === bold) return;
+    s.shownCaption = caption;
+    s.shownBold = bold;
+    const box = captionBox(c.style, bold, s.stretch, caption, c.width);
+    const out = M._web_label_place(i, box.width, box.height) >> 2;
+    const [left, top, width, height] = [0, 1, 2, 3].map((k) => M.HEAP32[out + k]);
+    place(s.root, left, top);
+    fitCaption(s.root, box, s.stretch, width, height);
+    s.root.style.transform = s.root.squeeze ? s.root.squeeze.trim() : '';
   }
 
   // --- Building the window ---------------------------------------------------
 
   function build() {
-    const layout = JSON.parse(M.UTF8ToString(M._web_layout()));
+    const layout = LAYOUT;
     const win = el('div', 'window', null);
     win.id = 'window';
     const L = {
@@ -151,7 +176,7 @@
         case 'label': {
           root = el('div', 'ctl label', win);
           shown.text = root;
-          if (c.alignRight) root.classList.add('right');
+          shown.stretch = c.alignRight ? measureStretch(c.style) : faceStretch[c.style.face];
           break;
         }
         case 'canvas': {
@@ -161,17 +186,15 @@
         }
       }
       root.dataset.name = c.name;  // the layout's name, for tools that read the page
-      place(root, c.left, c.top, c.sizedToText ? undefined : c.width, c.sizedToText ? undefined : c.height);
+      place(root, c.left, c.top, c.width, c.height);
       if (c.kind === 'canvas') {
-        root.style.width = (c.width - 2 * FRAME) + 'px';
-        root.style.height = (c.height - 2 * FRAME) + 'px';
-      }
-      if (c.alignRight) {
-        root.style.left = '';
-        root.style.right = (WINDOW_W - c.left - c.width) + 'px';
+        const frame = layout.window.frame;
+        root.style.borderWidth = frame + 'px';
+        root.style.width = (c.width - 2 * frame) + 'px';
+        root.style.height = (c.height - 2 * frame) + 'px';
       }
       if (c.fore) root.style.color = c.fore;
-      if (c.back && c.kind !== 'button' && c.kind !== 'canvas' && !c.transparent) root.style.background = c.back;
+      if (c.back && c.kind !== 'button' && !c.transparent) root.style.background = c.back;
       if (c.kind !== 'canvas') applyFont(root, c.style, c.style.bold);
       shown.root = root;
       L.controls.push(shown);
@@ -221,7 +244,7 @@
       if (d.opaque) lab.style.background = d.back;
       applyFont(lab, d.style, d.style.bold);
       lab.addEventListener('pointerdown', keep);
-      L.labels.push({ root: lab, d, caption: null });
+      L.labels.push({ root: lab, d, caption: null, stretch: faceStretch[d.style.face] });
     });
     layout.pictures.forEach((d, i) => {
       const img = el('img', 'picture', area);
@@ -422,16 +445,16 @@
     L.scheduled = false;
     const ch = JSON.parse(M.UTF8ToString(M._web_changes()));
     if (ch.title !== undefined) document.title = ch.title;
-    for (const [i, enabled, visible, on, bold, caption] of ch.controls) showControl(L.controls[i], enabled, visible, on, bold, caption);
-    for (const [i, x1, y1, x2, y2, colour, width, visible] of ch.lines) showLine(L.lines[i], x1, y1, x2, y2, colour, width, visible);
+    for (const [i, enabled, visible, on, bold, caption] of ch.controls) showControl(L.controls[i], i, enabled, visible, on, bold, caption);
+    for (const [i, x1, y1, x2, y2, colour, width, visible, square] of ch.lines) showLine(L.lines[i], x1, y1, x2, y2, colour, width, visible, square);
     for (const [i, caption, left, top, visible] of ch.labels) showLabel(L.labels[i], caption, left, top, visible);
-    for (const [i, left, top] of ch.pictures) move(L.pictures[i], px(left), px(top));
+    for (const [i, left, top] of ch.pictures) move(L.pictures[i], left, top);
     if (ch.shape) showShape(L.shape, ch.shape);
     if (ch.rects.length) showRaster(L, ch.rects);
     serve(ch);
   }
 
-  function showControl(s, enabled, visible, on, bold, caption) {
+  function showControl(s, i, enabled, visible, on, bold, caption) {
     const c = s.c;
     if (s.input) {
       s.input.disabled = !enabled;
@@ -443,31 +466,25 @@
     if (s.text && s.text.textContent !== caption) s.text.textContent = caption;
     if (c.kind !== 'canvas') {
       s.root.style.fontWeight = bold ? '700' : '400';
-      if (c.kind === 'label') {
-        const t = trims(c.style, bold, caption);
-        s.root.style.marginTop = -t.top + 'px';
-        s.root.style.marginLeft = -t.left + 'px';
-      }
+      if (c.kind === 'label') showWindowLabel(s, i, bold, caption);
       if (c.kind === 'button') s.root.setAttribute('aria-pressed', bold ? 'true' : 'false');
     }
     s.root.hidden = !visible;
   }
 
-  function showLine(l, x1, y1, x2, y2, colour, width, visible) {
+  // Lines come as they are stroked: ends, width and caps.
+  function showLine(l, x1, y1, x2, y2, colour, width, visible, square) {
     if (!visible) {
       l.style.display = 'none';
       return;
     }
-    // Even widths on pixel edges, odd widths on pixel centres: crisp, and on
-    // the rows the raster's own segments would cover.
-    const o = width % 2 === 1 ? 0.5 : 0;
-    l.setAttribute('x1', px(x1) + o);
-    l.setAttribute('y1', px(y1) + o);
-    l.setAttribute('x2', px(x2) + o);
-    l.setAttribute('y2', px(y2) + o);
+    l.setAttribute('x1', x1);
+    l.setAttribute('y1', y1);
+    l.setAttribute('x2', x2);
+    l.setAttribute('y2', y2);
     l.setAttribute('stroke', colour);
     l.setAttribute('stroke-width', width);
-    l.setAttribute('stroke-linecap', width === 1 ? 'square' : 'round');
+    l.setAttribute('stroke-linecap', square ? 'square' : 'round');
     l.style.display = '';
   }
 
@@ -476,25 +493,23 @@
     if (s.caption !== caption) {
       s.root.textContent = caption;  // plain text, whatever a pupil typed
       s.caption = caption;
-      s.trim = trims(d.style, d.style.bold, caption);
-      // An empty label keeps its layout box (the name label's white patch).
-      s.root.style.minWidth = caption ? '' : d.emptyWidth + 'px';
-      s.root.style.minHeight = caption ? '' : d.emptyHeight + 'px';
+      // An empty label keeps its layout width (the name label's white patch).
+      const box = captionBox(d.style, d.style.bold, s.stretch, caption, d.emptyWidth);
+      fitCaption(s.root, box, s.stretch, box.width, box.height);
     }
-    move(s.root, px(left) - s.trim.left, px(top) - s.trim.top);
+    move(s.root, left, top);
     s.root.hidden = !visible;
   }
 
-  function showShape(circle, [left, top, width, height, visible]) {
-    // The largest circle that fits the box, centred in it, 1 pixel wide.
-    const w = px(width), h = px(height), d = Math.min(w, h);
-    if (!visible || d <= 0) {
+  // The eraser cursor as it is drawn: a circle, 1 pixel wide.
+  function showShape(circle, [cx, cy, r, shown]) {
+    if (!shown) {
       circle.style.display = 'none';
       return;
     }
-    circle.setAttribute('cx', px(left) + (w - d) / 2 + 0.5 + (d - 1) / 2);
-    circle.setAttribute('cy', px(top) + (h - d) / 2 + 0.5 + (d - 1) / 2);
-    circle.setAttribute('r', (d - 1) / 2);
+    circle.setAttribute('cx', cx);
+    circle.setAttribute('cy', cy);
+    circle.setAttribute('r', r);
     circle.style.display = '';
   }
 
@@ -602,8 +617,9 @@
   function fit() {
     if (!lesson) return;
     const vw = document.documentElement.clientWidth, vh = document.documentElement.clientHeight;
-    const scale = Math.min(vw / WINDOW_W, vh / WINDOW_H);
-    const left = (vw - WINDOW_W * scale) / 2, top = (vh - WINDOW_H * scale) / 2;
+    const { width, height } = LAYOUT.window;
+    const scale = Math.min(vw / width, vh / height);
+    const left = (vw - width * scale) / 2, top = (vh - height * scale) / 2;
     lesson.win.style.transform = 'translate(' + left + 'px,' + top + 'px) scale(' + scale + ')';
   }
 
@@ -611,11 +627,24 @@
 
   function start() {
     M._web_start();
+    if (!LAYOUT) setUp(JSON.parse(M.UTF8ToString(M._web_layout())));
     lesson = build();
     page.stage.appendChild(lesson.win);
     page.ended.hidden = true;
     fit();
     frame();
+  }
+
+  // Once: the layout, the faces, and what the style takes from them.
+  function setUp(layout) {
+    LAYOUT = layout;
+    setUpFaces(layout.faces);
+    const root = document.documentElement.style;
+    root.setProperty('--window-width', layout.window.width + 'px');
+    root.setProperty('--window-height', layout.window.height + 'px');
+    root.setProperty('--window-ground', layout.window.ground);
+    root.setProperty('--face-default', faceStacks.default);
+    root.setProperty('--default-pixels', layout.window.defaultPixels + 'px');
   }
 
   function decode(base64) {
@@ -640,15 +669,14 @@
     document.addEventListener('contextmenu', (e) => e.preventDefault());
     page.stage.addEventListener('mousedown', (e) => { if (e.button === 1) e.preventDefault(); });
 
-    const faces = Object.keys(FACES).filter((f) => f !== 'default');
-    const loads = faces.map((f) => document.fonts.load('400 12px ' + FACES[f], 'あ'));
-    loads.push(document.fonts.load('700 12px ' + FACES.kyokasho, 'あ'));
+    // The built-in faces, loaded before anything is measured in them.
+    const loads = [];
+    for (const f of document.fonts) loads.push(f.load());
     Promise.all([
       createLessonModule({ wasmBinary: decode(LESSON_WASM) }),
       Promise.all(loads).catch(() => {}),
     ]).then(([module]) => {
       M = module;
-      detectTextbookFace();
       start();
       document.documentElement.dataset.ready = 'true';
       // For bench/web: the frame that paints the window.
