@@ -365,7 +365,7 @@ const std::string& Session::Changes() {
   const Overlay& o = lesson_.overlay;
   std::vector<int> lines, labels;
   std::array<bool, 2> pictures{};
-  bool shape = false;
+  bool shape = false, ring = false;
   for (const OverlayId& id : ch.overlay) {
     switch (id.kind) {
       case OverlayKind::VertexLetter:
@@ -374,6 +374,7 @@ const std::string& Session::Changes() {
       case OverlayKind::PictureL: pictures[0] = true; break;
       case OverlayKind::PictureM: pictures[1] = true; break;
       case OverlayKind::EraserCursor: shape = true; break;
+      case OverlayKind::ChoiceRing: ring = true; break;
       default: lines.push_back(IndexOf(lineIds_, id)); break;
     }
   }
