@@ -51,7 +51,7 @@ struct RingObject {
   double x = 0, y = 0;
   double radius = 12;
   int width = 3;
-  Rgb colour{160, 0, 160};
+  Rgb colour = kFocusMark;
   bool visible = false;
   friend bool operator==(const RingObject&, const RingObject&) = default;
 };
