@@ -23,6 +23,7 @@
 
 #include "lesson/lesson.h"
 #include "lesson/platform.h"
+#include "lesson/texts.h"
 
 namespace lesson::web {
 namespace {
@@ -303,6 +304,12 @@ const std::string& Session::Layout() {
   j.Close(']');
   j.Key("shapeOutline");
   j.Colour(lesson_.overlay.eraserCursor.outline);
+  j.Key("focusMark");
+  j.Colour(kFocusMark);
+  j.Key("areaName");
+  j.String(kDrawingAreaName);
+  j.Key("areaHelp");
+  j.String(kDrawingAreaHelp);
   j.Key("raster");
   j.Open('[');
   j.Int(lesson_.raster().Width());
@@ -433,6 +440,17 @@ const std::string& Session::Changes() {
     j.Close(']');
   }
 
+  if (ring) {
+    const RingObject& r = o.choiceRing;
+    j.Key("ring");
+    j.Open('[');
+    for (double v : {r.x, r.y, r.radius}) j.Number(v);
+    j.Int(r.width);
+    j.Colour(r.colour);
+    j.Bool(r.visible);
+    j.Close(']');
+  }
+
   WriteRaster(ch.raster);
 
   Requests& rq = platform_.requests;
@@ -517,6 +535,22 @@ EMSCRIPTEN_KEEPALIVE void web_release(int button, double x, double y) {
 // The pointer was taken away (the system cancelled it): the gesture ends
 // where the pointer last was.
 EMSCRIPTEN_KEEPALIVE void web_end_gesture() { session->lesson().EndGesture(); }
+
+// A key on the focused drawing area, in the order of Lesson::Key (A, B, C,
+// left, right, up, down, Escape); `large` with Shift.
+EMSCRIPTEN_KEEPALIVE void web_key(int key, int large) {
+  if (key < 0 || key > static_cast<int>(lesson::Lesson::Key::Escape)) return;
+  session->lesson().KeyPressed(static_cast<lesson::Lesson::Key>(key), large != 0);
+}
+// The keys came to rest: the words for a screen reader, UTF-8, "" for none;
+// valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* web_keys_rested() {
+  static std::string words;
+  words = session->lesson().KeysRested();
+  return words.c_str();
+}
+// The drawing area lost the focus.
+EMSCRIPTEN_KEEPALIVE void web_end_key_choice() { session->lesson().EndKeyChoice(); }
 
 // The name dialog's answer, UTF-8; "" when it was cancelled.
 EMSCRIPTEN_KEEPALIVE void web_answer(const char* text) { session->platform().Answer(text != nullptr ? text : ""); }
