@@ -19,6 +19,10 @@ enum class Kind { Label, Button, CheckBox, OptionButton, Canvas };
 // The window's own ground: the window fills with it, and a label of this
 // colour is drawn transparent on it (ControlLayout::transparent).
 constexpr Rgb kWindowGround{192, 255, 192};
+// Where the keys are: the drawing area's frame while it has the focus, and
+// the ring around the vertex the keys hold. Dark enough against the green,
+// the white and the marks' colours.
+constexpr Rgb kFocusMark{160, 0, 160};
 
 // The faces of the layout; the shell maps each to an installed face of its kind.
 enum class Face { Default, PGothic, PMincho, Kyokasho };

@@ -91,4 +91,9 @@ CursorCircle CircleOf(const ShapeObject& s) {
   return {WholePixel(s.left) + (w - d) / 2.0 + 0.5 + r, WholePixel(s.top) + (h - d) / 2.0 + 0.5 + r, r, true};
 }
 
+CursorCircle RingOf(const RingObject& r) {
+  if (!r.visible) return {};
+  return {WholePixel(r.x) + 0.5, WholePixel(r.y) + 0.5, r.radius, true};
+}
+
 }  // namespace lesson

@@ -127,4 +127,8 @@ struct CursorCircle {
 };
 CursorCircle CircleOf(const ShapeObject& s);
 
+// The ring around the vertex the keys have chosen: centred on the vertex's
+// pixel, so it sits where the vertex is drawn at any scale.
+CursorCircle RingOf(const RingObject& r);
+
 }  // namespace lesson

@@ -45,6 +45,17 @@ struct ShapeObject {
   friend bool operator==(const ShapeObject&, const ShapeObject&) = default;
 };
 
+// The ring around the vertex the keys have chosen: a circle outline of
+// this radius and width, centred on the vertex; never part of the raster.
+struct RingObject {
+  double x = 0, y = 0;
+  double radius = 12;
+  int width = 3;
+  Rgb colour = kFocusMark;
+  bool visible = false;
+  friend bool operator==(const RingObject&, const RingObject&) = default;
+};
+
 // Which overlay object: a kind, and for the kinds that come as a row of
 // objects (grid lines, line slots, constructions, marks, letters) its index.
 enum class OverlayKind {
@@ -58,6 +69,7 @@ enum class OverlayKind {
   NameLabel,
   PictureL, PictureM,
   EraserCursor,
+  ChoiceRing,
 };
 struct OverlayId {
   OverlayKind kind;
@@ -81,6 +93,7 @@ struct Overlay {
   LabelObject nameLabel;                              // the pupil's name, for printing
   PictureObject pictureL, pictureM;                   // the letters ℓ and m
   ShapeObject eraserCursor;
+  RingObject choiceRing;  // above everything else
 
   LineObject& Construction(int i) { return i == 0 ? constructionD : i == 1 ? constructionE : constructionF; }
   const LineObject& Construction(int i) const { return const_cast<Overlay*>(this)->Construction(i); }

@@ -45,6 +45,7 @@ Changes Lesson::TakeChanges() {
   Note(OverlayId{OverlayKind::PictureL}, overlay.pictureL, reported_.pictureL, everything, c.overlay);
   Note(OverlayId{OverlayKind::PictureM}, overlay.pictureM, reported_.pictureM, everything, c.overlay);
   Note(OverlayId{OverlayKind::EraserCursor}, overlay.eraserCursor, reported_.eraserCursor, everything, c.overlay);
+  Note(OverlayId{OverlayKind::ChoiceRing}, overlay.choiceRing, reported_.choiceRing, everything, c.overlay);
 
   c.raster = canvas_.raster.TakeDamage();
   return c;

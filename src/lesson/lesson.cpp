@@ -79,6 +79,7 @@ void Lesson::UpdateConstructions() {
 // --- Controls ---------------------------------------------------------------
 
 void Lesson::Click(Ctl c) {
+  EndKeyChoice();  // a click ends any gesture first, the keys' too
   Settle();
   controls.Click(c);
 }

@@ -55,6 +55,17 @@ class Lesson {
   void Release(MouseButton button, double x, double y);
   // Ends a drag, stroke or rubber band as if released where the pointer last was.
   void EndGesture();
+  // Keys on the focused drawing area (keys.cpp): A, B, C choose a vertex, a
+  // drag of it begun at its own place; a step is a move of the pointer by
+  // one pixel (ten with `large`) with the button held. Figure mode only.
+  enum class Key { A, B, C, Left, Right, Up, Down, Escape };
+  void KeyPressed(Key key, bool large);
+  // The drawing area lost the focus: the keys' vertex is let go.
+  void EndKeyChoice();
+  // The keys came to rest (a key let up): what a screen reader should say
+  // of what they did since the last rest; empty when there is nothing.
+  std::string KeysRested();
+  Vertex keyChoice() const { return keyChoice_; }
 
   // --- Changes made by code -----------------------------------------------
   void SetChecked(Ctl checkBox, bool checked);
@@ -114,6 +125,19 @@ class Lesson {
   // Runs deferred painting: with "nonClear" off only the last drag step's
   // clear and marks can be seen, so a step only asks for them.
   void Settle() const;
+  void KeyStep(double dx, float dy);
+  void PlaceChoiceRing();
+
+  // The vertex the keys hold, the pointer of their drag, and what they did
+  // since they last rested.
+  Vertex keyChoice_ = Vertex::None;
+  struct {
+    double x = 0;
+    float y = 0;
+  } keyPointer_;
+  enum class KeyNews { None, Chose, Moved, AtLimit, NoChoice, OtherMode, LetGo };
+  KeyNews keyNews_ = KeyNews::None;
+  Vertex newsVertex_ = Vertex::None;
 
   Platform* platform_;
   mutable Canvas canvas_;
@@ -133,6 +157,7 @@ class Lesson {
     std::vector<LabelObject> labels;
     PictureObject pictureL, pictureM;
     ShapeObject eraserCursor;
+    RingObject choiceRing;
   } reported_;
 };
 

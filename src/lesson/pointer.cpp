@@ -5,6 +5,7 @@
 namespace lesson {
 
 void Lesson::Press(MouseButton button, double x, double y) {
+  EndKeyChoice();  // the mouse and the keys never hold a gesture at once
   Settle();
   const PointerStep p{x, static_cast<float>(y), pointer.x, pointer.y};
   switch (tools.mode) {

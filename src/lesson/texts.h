@@ -1,5 +1,6 @@
-// The texts this program chooses for itself: the window title and the
-// messages for printing faults. Every other text is fixed by the lesson.
+// The texts this program chooses for itself: the window title, the messages
+// for printing faults, and what a screen reader hears of the drawing area.
+// Every other text is fixed by the lesson.
 #pragma once
 
 #include <string_view>
@@ -14,6 +15,22 @@ inline constexpr std::string_view kPrintDialogTitle = "印刷";
 inline constexpr std::string_view kPrintPrompt =
     "名前を入力してください。\r\r名前を入力しないと印刷できません。";
 inline constexpr std::string_view kNamePrefix = "名前：";
+
+// The drawing area as a screen reader names and describes it.
+inline constexpr std::string_view kDrawingAreaName = "図：平行線ℓとm、点Ａ、Ｂ、Ｃ";
+inline constexpr std::string_view kDrawingAreaHelp =
+    "Ａ、Ｂ、Ｃのキーで点を選び、矢印キーで1ピクセルずつ、Shift キーを押しながらなら10ピクセルずつ動かします。"
+    "Esc キーで点を離します。";
+// What the keys did, once they rest (Lesson::KeysRested); the point's letter
+// and its place or the measures are added where the text leaves off.
+inline constexpr std::string_view kKeyChose = "を選びました。矢印キーで動かします。";
+inline constexpr std::string_view kKeyMoved = "を動かしました。";
+inline constexpr std::string_view kKeyAtLimit = "は、その向きにはもう動きません。";
+inline constexpr std::string_view kKeyLetGo = "を離しました。";
+inline constexpr std::string_view kKeyFromLeft = "左から", kKeyFromTop = "上から", kKeyDegrees = "度";
+inline constexpr std::string_view kKeyNoChoice = "動かす点を、Ａ、Ｂ、Ｃのキーで選んでください。";
+inline constexpr std::string_view kKeyMemoMode = "メモが入のときは、点を動かせません。点を動かすには「メモ」を切ります。";
+inline constexpr std::string_view kKeyLineMode = "直線が入のときは、点を動かせません。点を動かすには「直線」を切ります。";
 
 // One message per cause, each saying what happened and what to do.
 // Before the job: nothing has changed in the window.

@@ -1,7 +1,9 @@
 // The canvas of the window; see canvas_widget.h.
 #include "ui/canvas_widget.h"
 
+#include <QAccessible>
 #include <QBackingStore>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPaintEvent>
@@ -13,6 +15,7 @@
 #include <utility>
 
 #include "controls/layout_rules.h"
+#include "lesson/texts.h"
 #include "ui/convert.h"
 #include "ui/fonts.h"
 
@@ -85,6 +88,9 @@ DrawingArea::DrawingArea(Lesson& lesson, std::function<void(bool move)> afterEve
   setFixedSize(raster_.image().size());
   setMouseTracking(true);  // moves without a button centre the eraser cursor
   setAttribute(Qt::WA_OpaquePaintEvent);
+  setFocusPolicy(Qt::StrongFocus);
+  setAccessibleName(ToQString(kDrawingAreaName));
+  setAccessibleDescription(ToQString(kDrawingAreaHelp));
 
   // Object names for finding them: their role in the overlay.
   for (std::size_t i = 0; i < vertexLetters_.size(); ++i) {
@@ -161,6 +167,12 @@ void DrawingArea::Band(const LineObject& before, const LineObject& after, Damage
   }
 }
 
+QRect DrawingArea::Bounds(const RingObject& r) {
+  if (!r.visible) return {};
+  const int reach = static_cast<int>(std::ceil(r.radius)) + r.width + 2;
+  return QRect(Px(r.x) - reach, Px(r.y) - reach, 2 * reach + 1, 2 * reach + 1);
+}
+
 QRect DrawingArea::Bounds(const ShapeObject& s) {
   if (!s.visible) return {};
   return QRect(Px(s.left), Px(s.top), Px(s.width), Px(s.height)).adjusted(-2, -2, 2, 2);
@@ -207,6 +219,11 @@ void DrawingArea::Show(const Changes& changes) {
         damage_.Add(Bounds(shape_));
         damage_.Add(Bounds(o.eraserCursor));
         shape_ = o.eraserCursor;
+        break;
+      case OverlayKind::ChoiceRing:
+        damage_.Add(Bounds(ring_));
+        damage_.Add(Bounds(o.choiceRing));
+        ring_ = o.choiceRing;
         break;
       default: break;  // the lines, above
     }
@@ -428,6 +445,14 @@ void DrawingArea::paintEvent(QPaintEvent* e) {
       p.drawEllipse(QRectF(c.cx - c.radius, c.cy - c.radius, 2 * c.radius, 2 * c.radius));
     }
   }
+  if (ring_.visible && region.intersects(Bounds(ring_))) {
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(QPen(ToQColor(ring_.colour), ring_.width));
+    p.setBrush(Qt::NoBrush);
+    const CursorCircle c = RingOf(ring_);
+    p.drawEllipse(QPointF(c.cx, c.cy), c.radius, c.radius);
+    p.setRenderHint(QPainter::Antialiasing, false);
+  }
   const QTransform base = p.transform();  // the widget's own, scaled in a reduced window
   const bool oneToOne = OneToOne(p);
   ForEachLabel([&](LabelWidget& l) { DrawLabel(p, base, region, oneToOne, l); });
@@ -467,6 +492,70 @@ void DrawingArea::EndGesture() {
   afterEvent_(false);
 }
 
+// --- The figure by keys ----------------------------------------------------
+
+void DrawingArea::keyPressEvent(QKeyEvent* e) {
+  const Qt::KeyboardModifiers other = e->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+  std::optional<Lesson::Key> key;
+  switch (e->key()) {
+    case Qt::Key_A: key = Lesson::Key::A; break;
+    case Qt::Key_B: key = Lesson::Key::B; break;
+    case Qt::Key_C: key = Lesson::Key::C; break;
+    case Qt::Key_Left: key = Lesson::Key::Left; break;
+    case Qt::Key_Right: key = Lesson::Key::Right; break;
+    case Qt::Key_Up: key = Lesson::Key::Up; break;
+    case Qt::Key_Down: key = Lesson::Key::Down; break;
+    case Qt::Key_Escape: key = Lesson::Key::Escape; break;
+    default: break;
+  }
+  if (!key || other != Qt::NoModifier) return QWidget::keyPressEvent(e);
+  e->accept();
+  lesson_.KeyPressed(*key, (e->modifiers() & Qt::ShiftModifier) != 0);
+  // Steps are shown as moves are, once per refresh however fast a key repeats.
+  const bool step = *key != Lesson::Key::A && *key != Lesson::Key::B && *key != Lesson::Key::C && *key != Lesson::Key::Escape;
+  afterEvent_(step);
+}
+
+void DrawingArea::keyReleaseEvent(QKeyEvent* e) {
+  QWidget::keyReleaseEvent(e);
+  if (e->isAutoRepeat()) return;
+  const std::string words = lesson_.KeysRested();
+  if (words.empty()) return;
+  afterEvent_(false);  // what is told is on the screen first
+  Announce(ToQString(words));
+}
+
+// Qt 6.4 has no announcement event. The area's description becomes the
+// words and Qt tells the change (DescriptionChanged, over AT-SPI
+// "accessible-description"), which Orca speaks for the object that has the
+// focus; the name stays what the area is. The description goes back to the
+// help when the focus leaves, so nothing said earlier (a measure since
+// hidden) is heard again.
+void DrawingArea::Announce(const QString& words) {
+  if (accessibleDescription() == words) return;
+  setAccessibleDescription(words);  // which tells no one by itself in Qt 6.4
+  QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
+  QAccessible::updateAccessibility(&changed);
+}
+
+void DrawingArea::focusInEvent(QFocusEvent* e) {
+  QWidget::focusInEvent(e);
+  FocusChanged();
+}
+
+void DrawingArea::focusOutEvent(QFocusEvent* e) {
+  QWidget::focusOutEvent(e);
+  lesson_.EndKeyChoice();
+  setAccessibleDescription(ToQString(kDrawingAreaHelp));
+  afterEvent_(false);
+  FocusChanged();
+}
+
+// Only the frame around the area is painted again, not the area.
+void DrawingArea::FocusChanged() {
+  if (QWidget* frame = parentWidget()) frame->update(QRegion(frame->rect()).subtracted(geometry()));
+}
+
 bool DrawingArea::event(QEvent* e) {
   // Another widget took the pointer with an explicit grab (a popup), or the
   // window lost the keyboard to another window (a dialog, another program):
@@ -489,6 +578,18 @@ CanvasWidget::CanvasWidget(Lesson& lesson, std::function<void(bool move)> afterE
   setPalette(pal);
   area_ = new DrawingArea(lesson, std::move(afterEvent), this);
   area_->move(kWindow.canvasFrame, kWindow.canvasFrame);
+}
+
+void CanvasWidget::paintEvent(QPaintEvent* e) {
+  if (!area_->hasFocus()) return QFrame::paintEvent(e);
+  QPainter p(this);
+  const QColor mark = ToQColor(kFocusMark);
+  const QRect r = rect();
+  const int kFrame = kWindow.canvasFrame;
+  p.fillRect(QRect(r.left(), r.top(), r.width(), kFrame), mark);
+  p.fillRect(QRect(r.left(), r.bottom() - kFrame + 1, r.width(), kFrame), mark);
+  p.fillRect(QRect(r.left(), r.top(), kFrame, r.height()), mark);
+  p.fillRect(QRect(r.right() - kFrame + 1, r.top(), kFrame, r.height()), mark);
 }
 
 }  // namespace lesson::ui

@@ -84,6 +84,12 @@ class DrawingArea : public QWidget {
  protected:
   bool event(QEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
+  // The figure by keys while the area has the focus (A, B, C, the arrows,
+  // Escape); the frame shows the focus.
+  void keyPressEvent(QKeyEvent* e) override;
+  void keyReleaseEvent(QKeyEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
@@ -92,6 +98,9 @@ class DrawingArea : public QWidget {
   static QRect Bounds(const LineObject& l);
   static void Band(const LineObject& before, const LineObject& after, Damage& out);
   static QRect Bounds(const ShapeObject& s);
+  static QRect Bounds(const RingObject& r);
+  void FocusChanged();
+  void Announce(const QString& words);
   static bool OneToOne(QPainter& p);
   QImage* WindowImage(QPainter& p) const;
   void CopyChanged(QPainter& p, QImage& screen, const QRegion& region);
@@ -146,6 +155,7 @@ class DrawingArea : public QWidget {
   // paintEvent draws, and the old place to repaint when one moves.
   std::vector<LineObject> lines_;
   ShapeObject shape_;
+  RingObject ring_;
   std::array<LabelWidget, 6> vertexLetters_{};
   std::array<LabelWidget, 3> markLetters_{};
   LabelWidget nameLabel_;
@@ -161,6 +171,10 @@ class CanvasWidget : public QFrame {
   CanvasWidget(Lesson& lesson, std::function<void(bool move)> afterEvent, QWidget* parent);
   DrawingArea* area() const { return area_; }
   void Show(const Changes& changes) { area_->Show(changes); }
+
+ protected:
+  // While the area has the focus the frame is the focus mark.
+  void paintEvent(QPaintEvent* e) override;
 
  private:
   DrawingArea* area_;

@@ -99,6 +99,8 @@ MainWindow::MainWindow(Platform& platform, QWidget* parent) : QWidget(parent), l
   Refresh();
 }
 
+MainWindow::~MainWindow() { delete canvas_; }
+
 void MainWindow::Build() {
   setObjectName(QStringLiteral("lesson"));
   setFixedSize(kClientWidth, kClientHeight);
@@ -171,6 +173,9 @@ void MainWindow::Build() {
     SetAccessibleText(w, id);
     widgets_[i] = w;
   }
+  // The drawing area in reading order: after the top row, before the right column.
+  setTabOrder(widget(Ctl::ResetButton), canvas_->area());
+  setTabOrder(canvas_->area(), widget(Ctl::GridButton));
 }
 
 void MainWindow::OnClick(Ctl c) {

@@ -27,6 +27,9 @@ class MainWindow : public QWidget {
   // Runs start-up (Lesson::Load) before any widget exists, so the window is
   // first shown in the state start-up leaves.
   explicit MainWindow(Platform& platform, QWidget* parent = nullptr);
+  // The canvas goes while the lesson is still there: the drawing area tells
+  // the lesson when it loses the focus, and hiding the window takes it.
+  ~MainWindow() override;
 
   Lesson& lesson() { return lesson_; }
   // The widget of a control (the canvas frame for the canvas).

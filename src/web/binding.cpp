@@ -24,6 +24,7 @@
 #include "controls/layout_rules.h"
 #include "lesson/lesson.h"
 #include "lesson/platform.h"
+#include "lesson/texts.h"
 
 namespace lesson::web {
 namespace {
@@ -348,6 +349,12 @@ const std::string& Session::Layout() {
   j.Close(']');
   j.Key("shapeOutline");
   j.Colour(lesson_.overlay.eraserCursor.outline);
+  j.Key("focusMark");
+  j.Colour(kFocusMark);
+  j.Key("areaName");
+  j.String(kDrawingAreaName);
+  j.Key("areaHelp");
+  j.String(kDrawingAreaHelp);
   j.Key("raster");
   j.Open('[');
   j.Int(lesson_.raster().Width());
@@ -410,7 +417,7 @@ const std::string& Session::Changes() {
   const Overlay& o = lesson_.overlay;
   std::vector<int> lines, labels;
   std::array<bool, 2> pictures{};
-  bool shape = false;
+  bool shape = false, ring = false;
   for (const OverlayId& id : ch.overlay) {
     switch (id.kind) {
       case OverlayKind::VertexLetter:
@@ -419,6 +426,7 @@ const std::string& Session::Changes() {
       case OverlayKind::PictureL: pictures[0] = true; break;
       case OverlayKind::PictureM: pictures[1] = true; break;
       case OverlayKind::EraserCursor: shape = true; break;
+      case OverlayKind::ChoiceRing: ring = true; break;
       default: lines.push_back(IndexOf(lineIds_, id)); break;
     }
   }
@@ -475,6 +483,18 @@ const std::string& Session::Changes() {
     j.Key("shape");
     j.Open('[');
     for (double v : {c.cx, c.cy, c.radius}) j.Number(v);
+    j.Bool(c.shown);
+    j.Close(']');
+  }
+
+  if (ring) {
+    const RingObject& r = o.choiceRing;
+    const CursorCircle c = RingOf(r);
+    j.Key("ring");
+    j.Open('[');
+    for (double v : {c.cx, c.cy, c.radius}) j.Number(v);
+    j.Int(r.width);
+    j.Colour(r.colour);
     j.Bool(c.shown);
     j.Close(']');
   }
@@ -597,6 +617,22 @@ EMSCRIPTEN_KEEPALIVE const int* web_label_place(int control, int width, int heig
 EMSCRIPTEN_KEEPALIVE int web_measure_stretch(double widestDigit, int pixels, int base) {
   return lesson::MeasureStretch(widestDigit, pixels, base);
 }
+
+// A key on the focused drawing area, in the order of Lesson::Key (A, B, C,
+// left, right, up, down, Escape); `large` with Shift.
+EMSCRIPTEN_KEEPALIVE void web_key(int key, int large) {
+  if (key < 0 || key > static_cast<int>(lesson::Lesson::Key::Escape)) return;
+  session->lesson().KeyPressed(static_cast<lesson::Lesson::Key>(key), large != 0);
+}
+// The keys came to rest: the words for a screen reader, UTF-8, "" for none;
+// valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* web_keys_rested() {
+  static std::string words;
+  words = session->lesson().KeysRested();
+  return words.c_str();
+}
+// The drawing area lost the focus.
+EMSCRIPTEN_KEEPALIVE void web_end_key_choice() { session->lesson().EndKeyChoice(); }
 
 // The name dialog's answer, UTF-8; "" when it was cancelled.
 EMSCRIPTEN_KEEPALIVE void web_answer(const char* text) { session->platform().Answer(text != nullptr ? text : ""); }

@@ -200,6 +200,7 @@
       L.controls.push(shown);
     });
 
+    buildKeys(L, win, layout);
     buildFullScreen(L, win);
     return L;
   }
@@ -231,12 +232,18 @@
     shape.setAttribute('stroke-width', '1');
     shape.style.display = 'none';
     L.shape = shape;
+    const ring = svg('circle', lines);
+    ring.setAttribute('fill', 'none');
+    ring.setAttribute('shape-rendering', 'geometricPrecision');
+    ring.style.display = 'none';
+    L.ring = ring;
 
     // Labels and pictures take the pointer over them: a press there is theirs,
     // and keeps the pointer until it is released, as a desktop widget does.
     const keep = (e) => {
       e.preventDefault();
       e.currentTarget.setPointerCapture(e.pointerId);
+      focusArea();
     };
     layout.labels.forEach((d) => {
       const lab = el('div', 'overlay-label ' + d.role, area);
@@ -261,6 +268,64 @@
     raster.addEventListener('pointermove', (e) => pointer(e, 'move'));
     raster.addEventListener('pointerup', (e) => pointer(e, 'up'));
     raster.addEventListener('pointercancel', (e) => pointer(e, 'cancel'));
+  }
+
+  // --- The drawing area by keys --------------------------------------------------
+
+  // In the order of the module's keys: A, B, C, the four arrows, Escape.
+  const AREA_KEYS = { a: 0, b: 1, c: 2, ArrowLeft: 3, ArrowRight: 4, ArrowUp: 5, ArrowDown: 6, Escape: 7 };
+  const AREA_CODES = { KeyA: 0, KeyB: 1, KeyC: 2 };  // where the layout types no latin letter
+
+  function areaKey(e) {
+    if (e.ctrlKey || e.altKey || e.metaKey) return undefined;
+    const k = e.key && e.key.length === 1 ? e.key.toLowerCase() : e.key;
+    return Object.prototype.hasOwnProperty.call(AREA_KEYS, k) ? AREA_KEYS[k] : AREA_CODES[e.code];
+  }
+
+  // The area takes the focus in reading order (after every control above
+  // it), from a press on it too; its frame shows the focus. What the keys
+  // did is put in a live region once they rest, in the module's words.
+  function buildKeys(L, win, layout) {
+    const area = L.area;
+    const box = area.parentNode;  // the canvas's frame
+    const top = layout.controls.find((c) => c.kind === 'canvas').top;
+    const below = L.controls.find((s) => s.c.kind !== 'canvas' && s.c.top >= top && s.root.parentNode === win);
+    if (below) win.insertBefore(box, below.root);
+    area.tabIndex = 0;
+    area.setAttribute('role', 'application');
+    area.setAttribute('aria-label', layout.areaName);
+    const help = el('div', 'unseen', win);
+    help.id = 'area-help';
+    help.textContent = layout.areaHelp;
+    area.setAttribute('aria-describedby', help.id);
+    const told = el('div', 'unseen', win);
+    told.id = 'area-told';
+    told.setAttribute('role', 'status');
+    L.told = told;
+
+    area.addEventListener('keydown', (e) => {
+      const k = areaKey(e);
+      if (k === undefined) return;
+      e.preventDefault();  // the arrows scroll nothing
+      send(() => M._web_key(k, e.shiftKey ? 1 : 0));
+    });
+    area.addEventListener('keyup', () => {
+      if (!lesson || lesson.ended) return;
+      const words = M.UTF8ToString(M._web_keys_rested());
+      if (!words) return;
+      frame();  // what is told is on the screen first
+      told.textContent = words;
+    });
+    area.addEventListener('focus', () => { box.style.borderColor = layout.focusMark; });
+    area.addEventListener('blur', () => {
+      box.style.borderColor = '';
+      told.textContent = '';  // nothing said earlier (a measure since hidden) stays to be read
+      send(() => M._web_end_key_choice());
+    });
+  }
+
+  function focusArea() {
+    if (lesson && lesson.area && document.activeElement !== lesson.area) lesson.area.focus({ preventScroll: true });
   }
 
   // Projectors and boards: the whole screen for the window. Not part of the
@@ -361,7 +426,10 @@
     if (e.pointerType === 'touch') return touch(e, type);
     if (!e.isPrimary) return;
     e.preventDefault();
-    if (type === 'down') lesson.raster.setPointerCapture(e.pointerId);
+    if (type === 'down') {
+      lesson.raster.setPointerCapture(e.pointerId);
+      focusArea();
+    }
     if (type === 'cancel') {  // taken by the system, with no place of its own
       endGesture();
       return;
@@ -397,6 +465,7 @@
     if (type === 'down') {
       if (t) return;  // one finger at a time, as one mouse
       L.raster.setPointerCapture(e.pointerId);
+      focusArea();
       const [x, y] = areaPoint(e);
       t = L.touch = { id: e.pointerId, x, y, cx: e.clientX, cy: e.clientY, pressed: false, held: false, timer: 0 };
       t.timer = setTimeout(() => {
@@ -450,6 +519,7 @@
     for (const [i, caption, left, top, visible] of ch.labels) showLabel(L.labels[i], caption, left, top, visible);
     for (const [i, left, top] of ch.pictures) move(L.pictures[i], left, top);
     if (ch.shape) showShape(L.shape, ch.shape);
+    if (ch.ring) showRing(L.ring, ch.ring);
     if (ch.rects.length) showRaster(L, ch.rects);
     serve(ch);
   }
@@ -510,6 +580,19 @@
     circle.setAttribute('cx', cx);
     circle.setAttribute('cy', cy);
     circle.setAttribute('r', r);
+    circle.style.display = '';
+  }
+
+  function showRing(circle, [cx, cy, radius, width, colour, shown]) {
+    if (!shown) {
+      circle.style.display = 'none';
+      return;
+    }
+    circle.setAttribute('cx', cx);
+    circle.setAttribute('cy', cy);
+    circle.setAttribute('r', radius);
+    circle.setAttribute('stroke', colour);
+    circle.setAttribute('stroke-width', width);
     circle.style.display = '';
   }
 

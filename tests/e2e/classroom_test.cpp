@@ -65,11 +65,13 @@ class ClassroomTest : public ::testing::Test {
 
 // A key that clicks the focused button while C is being dragged: the drag
 // ends where the pointer was, the button does what its click does, and
-// afterwards the pointer moves without taking C with it.
+// afterwards the pointer moves without taking C with it. The press gave the
+// drawing area the focus; Tab takes it on to the button.
 struct KeyCase {
   const char* what;
   const char* key;       // keysym name
   bool opens_dialog;     // "印刷" asks for a name; "方眼" turns the grid on
+  int tabs;              // from the drawing area to the button
 };
 
 void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.what; }
@@ -94,6 +96,7 @@ TEST_P(KeyInADragTest, TheDragEndsWhereThePointerWasAndTheButtonDoesItsClick) {
 
   app.PressCanvas(300, 350);
   app.GlideCanvas(400, 350);
+  for (int i = 0; i < k.tabs; ++i) x_->Key("Tab");
   x_->Key(k.key);
   if (k.opens_dialog) {
     auto dialog = app.WaitForOtherWindow();
@@ -125,10 +128,10 @@ TEST_P(KeyInADragTest, TheDragEndsWhereThePointerWasAndTheButtonDoesItsClick) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyInADragTest,
-                         ::testing::Values(KeyCase{"SpaceOnPrint", "space", true},
-                                           KeyCase{"ReturnOnPrint", "Return", true},
-                                           KeyCase{"SpaceOnGrid", "space", false},
-                                           KeyCase{"ReturnOnGrid", "Return", false}),
+                         ::testing::Values(KeyCase{"SpaceOnPrint", "space", true, 7},
+                                           KeyCase{"ReturnOnPrint", "Return", true, 7},
+                                           KeyCase{"SpaceOnGrid", "space", false, 1},
+                                           KeyCase{"ReturnOnGrid", "Return", false, 1}),
                          [](const auto& info) { return std::string(info.param.what); });
 
 // Another program's window takes the keyboard while C is being dragged: the

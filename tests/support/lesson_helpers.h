@@ -43,7 +43,7 @@ inline void Dump(std::ostream& o, const char* name, const LabelObject& l) {
 inline std::string Name(OverlayId id) {
   static constexpr const char* kKinds[] = {"lineL", "lineM", "segmentAC", "segmentCB", "GridRow", "GridColumn",
                                            "LineSlot", "Construction", "ParallelMark", "VertexLetter", "MarkLetter",
-                                           "nameLabel", "pictureL", "pictureM", "eraserCursor"};
+                                           "nameLabel", "pictureL", "pictureM", "eraserCursor", "choiceRing"};
   return std::string(kKinds[static_cast<int>(id.kind)]) + " " + std::to_string(id.index);
 }
 
