@@ -4,8 +4,10 @@
 // what it keeps anyway (fonts, styles, translations).
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// The sanitizer's allocator (its header comes with clang's runtime only).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #else
 #include <malloc.h>
 #endif
