@@ -417,6 +417,8 @@ void DrawingArea::paintEvent(QPaintEvent* e) {
   if (p.paintEngine() != nullptr && p.paintEngine()->type() == QPaintEngine::Pdf) {
     // On paper one whole image, so no seams between bands show when it is enlarged.
     p.drawImage(QPoint(0, 0), raster_.image());
+    // Nothing of the area's lines beyond its edge, as on the screen.
+    p.setClipRegion(region);
   } else if (QImage* screen = WindowImage(p)) {
     CopyChanged(p, *screen, region);
     p.setClipRegion(region);

@@ -88,7 +88,11 @@ int main(int argc, char** argv) {
   std::unique_ptr<lesson::ui::PresentationStage> stage;
   std::unique_ptr<lesson::ui::ShrunkView> view;
   if (command.size.mode == lesson::ui::WindowSize::Mode::Fit) {
-    stage = std::make_unique<lesson::ui::PresentationStage>(window);
+    // On a screen smaller than the window, the stage shows it reduced, as
+    // the window is shown there without the option.
+    if (reduce < 1.0) view = std::make_unique<lesson::ui::ShrunkView>(window, reduce);
+    stage = std::make_unique<lesson::ui::PresentationStage>(window, view ? static_cast<QWidget&>(*view)
+                                                                         : static_cast<QWidget&>(window));
     stage->ShowOnScreen();
   } else if (reduce < 1.0) {
     view = std::make_unique<lesson::ui::ShrunkView>(window, reduce);
@@ -102,7 +106,7 @@ int main(int argc, char** argv) {
   lesson::ui::FrameTrace::InstallFromEnvironment(window.window());
   const int status = app->exec();
   // The window outlives the stage or view that holds it.
-  if (stage) window.setParent(nullptr);
+  if (stage && !view) window.setParent(nullptr);
   view.reset();
   return status;
 }

@@ -9,25 +9,25 @@
 
 namespace lesson::ui {
 
-PresentationStage::PresentationStage(MainWindow& window) : window_(window) {
+PresentationStage::PresentationStage(MainWindow& window, QWidget& shown) : shown_(shown) {
   setObjectName(QStringLiteral("PresentationStage"));
   setAutoFillBackground(true);
   QPalette pal = palette();
   pal.setColor(QPalette::Window, window.palette().color(QPalette::Window));
   setPalette(pal);
   setWindowTitle(window.windowTitle());
-  window.setParent(this);
+  shown.setParent(this);
   Centre();
 }
 
 void PresentationStage::ShowOnScreen() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   // Without a window manager nothing honours the full-screen state: the
-  // geometry is set as well, a pixel larger, since the screen's size in
-  // window pixels is rounded down and its last device column would stay bare.
-  if (screen != nullptr) setGeometry(screen->geometry().adjusted(0, 0, 1, 1));
+  // geometry is set as well, the screen's own (the factor was chosen so
+  // that it comes back to the screen's device pixels exactly).
+  if (screen != nullptr) setGeometry(screen->geometry());
   showFullScreen();
-  window_.show();
+  shown_.show();
 }
 
 void PresentationStage::resizeEvent(QResizeEvent* e) {
@@ -36,8 +36,8 @@ void PresentationStage::resizeEvent(QResizeEvent* e) {
 }
 
 void PresentationStage::Centre() {
-  const QSize free = size() - window_.size();
-  window_.move(std::max(0, free.width() / 2), std::max(0, free.height() / 2));
+  const QSize free = size() - shown_.size();
+  shown_.move(std::max(0, free.width() / 2), std::max(0, free.height() / 2));
 }
 
 }  // namespace lesson::ui

@@ -1,7 +1,9 @@
 // Presentation mode (--fit): a full-screen stage in the window's green with
 // the lesson window in its middle. The scale factor (window_scale.h) makes
-// the window as large as the screen allows; the stage only fills what the
-// aspect leaves over, so the board shows nothing but the lesson.
+// the window as large as the screen allows; on a screen smaller than the
+// window the stage holds the window reduced (shrunk_view.h) instead. The
+// stage only fills what the aspect leaves over, so the board shows nothing
+// but the lesson.
 #pragma once
 
 #include <QWidget>
@@ -12,8 +14,9 @@ class MainWindow;
 
 class PresentationStage : public QWidget {
  public:
-  // Takes the window in as its child; the window keeps its own size.
-  explicit PresentationStage(MainWindow& window);
+  // Takes `shown` (the window, or the view that shows it reduced) in as its
+  // child; it keeps its own size.
+  PresentationStage(MainWindow& window, QWidget& shown);
 
   // Full screen on the screen the window would open on.
   void ShowOnScreen();
@@ -23,7 +26,7 @@ class PresentationStage : public QWidget {
 
  private:
   void Centre();
-  MainWindow& window_;
+  QWidget& shown_;
 };
 
 }  // namespace lesson::ui

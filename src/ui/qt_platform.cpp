@@ -2,9 +2,11 @@
 #include "ui/qt_platform.h"
 
 #include <QAbstractButton>
-#include <QCoreApplication>
+#include <QApplication>
 #include <QInputDialog>
+#include <QDialogButtonBox>
 #include <QLabel>
+#include <QStyle>
 #include <QMessageBox>
 
 #include "ui/convert.h"
@@ -62,6 +64,26 @@ QString PromptText(std::string_view prompt) {
   return text;
 }
 
+void QtPlatform::KeepIcons(QWidget& dialog) {
+  for (auto* box : dialog.findChildren<QDialogButtonBox*>()) {
+    for (QAbstractButton* button : box->buttons()) {
+      const auto [kept, first] = button_icons_.try_emplace(box->standardButton(button), button->icon());
+      if (!first) button->setIcon(kept->second);
+    }
+  }
+}
+
+QPixmap QtPlatform::MessageIcon() {
+  if (message_icon_.isNull()) {
+    // What a message box of kind Information shows, at its size.
+    const QStyle* style = window_ != nullptr ? window_->style() : QApplication::style();
+    const int size = style->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, window_);
+    message_icon_ = style->standardIcon(QStyle::SP_MessageBoxInformation, nullptr, window_)
+                        .pixmap(QSize(size, size), window_ != nullptr ? window_->devicePixelRatioF() : 1.0);
+  }
+  return message_icon_;
+}
+
 void QtPlatform::AskName(std::string_view prompt, std::string_view title, std::function<void(std::string)> answered) {
   QInputDialog dialog(window_);
   dialog.setObjectName(QStringLiteral("nameDialog"));
@@ -73,6 +95,7 @@ void QtPlatform::AskName(std::string_view prompt, std::string_view title, std::f
   dialog.setOkButtonText(QStringLiteral("OK"));
   dialog.setCancelButtonText(QStringLiteral("キャンセル"));
   for (QLabel* label : dialog.findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
+  KeepIcons(dialog);
   const bool accepted = dialog.exec() == QDialog::Accepted;
   answered(accepted ? dialog.textValue().toStdString() : std::string());
 }
@@ -103,8 +126,10 @@ void QtPlatform::PrintWindow(std::function<void(PrintOutcome)> done, std::functi
 }
 
 void QtPlatform::ShowMessage(std::string_view text) {
-  QMessageBox box(QMessageBox::Information, window_ != nullptr ? window_->windowTitle() : QString(), ToQString(text),
+  QMessageBox box(QMessageBox::NoIcon, window_ != nullptr ? window_->windowTitle() : QString(), ToQString(text),
                   QMessageBox::Ok, window_);
+  box.setIconPixmap(MessageIcon());
+  KeepIcons(box);
   box.setTextFormat(Qt::PlainText);
   // Selectable, also with Tab, Ctrl+A and Ctrl+C, so that a teacher can pass
   // the exact words on to whoever looks after the printer. OK keeps the

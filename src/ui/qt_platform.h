@@ -3,11 +3,16 @@
 // system is asked through PrintService, never on the window's thread.
 #pragma once
 
+#include <QIcon>
+#include <QPixmap>
 #include <QString>
+#include <map>
 #include <memory>
 
 #include "lesson/platform.h"
 #include "ui/print_service.h"
+
+class QWidget;
 
 namespace lesson::ui {
 
@@ -27,6 +32,15 @@ class QtPlatform : public Platform {
   void Quit() override;
 
  private:
+  // Each dialog is made afresh (Qt keeps what a window shown again and again
+  // gathers), but the icons on its buttons and beside a message are made
+  // once: Qt's pixmap cache keeps a copy of every new icon it has drawn,
+  // under a key of its own, so a new icon per dialog is memory kept per dialog.
+  void KeepIcons(QWidget& dialog);
+  QPixmap MessageIcon();
+
+  std::map<int, QIcon> button_icons_;  // by standard button
+  QPixmap message_icon_;
   MainWindow* window_ = nullptr;
   std::unique_ptr<PrintService> service_;
   PrinterStatus printer_;  // from the last check: where the job goes and on what sheet

@@ -327,6 +327,81 @@ TEST_F(PrintTest, AfterALongDragTheScreenShowsWhatAFreshPaintShows) {
   EXPECT_EQ(differ, 0) << "the screen and a fresh paint differ, first at " << first;
 }
 
+// Lines that run past the drawing area stop at its edge on the page as on
+// the screen: the constructions through C near the left edge, a straight
+// line dragged off the window's bottom right and a memo stroke to the
+// area's right edge. The page, rendered at the screen's resolution, shows
+// every flat patch of the screenshot in its colour, the frame and the
+// window's green around the area included.
+TEST_F(PrintTest, ThePageClipsTheDrawingAreaAsTheScreenDoes) {
+  cups_->AddCaptureQueue("testq");
+  StartProgram(cups_->socket());
+  app_->DragCanvas({300, 350}, {190, 230});
+  app_->ClickClient(840 + 12, 424 + 12);  // "Ｙ"
+  app_->ClickClient(840 + 12, 456 + 12);  // "Ｋ"
+  app_->ClickClient(232 + 28, 8 + 16);    // "直線"
+  app_->DragCanvas({600, 540}, {960, 700});
+  app_->ClickClient(464 + 28, 8 + 16);  // "メモ"
+  app_->DragCanvas({560, 590}, {830, 590});
+  app_->ClickClient(464 + 28, 8 + 16);
+  ASSERT_TRUE(app_->Settle());
+  AnswerPrintDialog("Edge");
+  ASSERT_TRUE(cups_->WaitForJobs(1)) << cups_->ErrorLog();
+  ASSERT_TRUE(NoOtherWindows());
+  const QImage screen = app_->WaitStable();
+  const std::string job = cups_->CapturedJobs().front();
+  // At the screen's resolution: as many dots across the window as it has pixels.
+  const QImage first = RenderPage(job, dir_->path());
+  const QRectF first_win = FindWindowOnPage(first);
+  ASSERT_FALSE(first_win.isEmpty());
+  const std::string stem = dir_->path() + "/screen-page";
+  const double dpi = 100.0 * Lesson::kClientWidth / first_win.width();
+  ASSERT_EQ(e2e::Run({"pdftoppm", "-r", std::to_string(dpi), "-png", "-singlefile", job, stem}).exit_code, 0);
+  const QImage page = QImage(QString::fromStdString(stem + ".png")).convertToFormat(QImage::Format_RGB32);
+  const QRectF win = FindWindowOnPage(page);
+  ASSERT_FALSE(win.isEmpty());
+  const double scale = win.width() / Lesson::kClientWidth;
+
+  enum Kind { kOther, kGround, kWhite, kBlack, kRed, kBlue, kGreen };
+  // On the page the edges of the controls' grounds may show as faint seams
+  // where the PDF's filled boxes meet: the page's colours get a wider margin.
+  auto kind_of = [](QRgb c, int margin = 12) {
+    return Is(c, 192, 255, 192, margin) ? kGround
+           : Is(c, 255, 255, 255, margin) ? kWhite
+           : Is(c, 0, 0, 0, 60)       ? kBlack
+           : IsRed(c)                 ? kRed
+           : IsBlue(c)                ? kBlue
+           : Is(c, 0, 255, 0, 60)     ? kGreen
+                                      : kOther;
+  };
+  int judged = 0, outside = 0, differ = 0;
+  std::string first_diff;
+  for (int y = 3; y < Lesson::kClientHeight - 3; ++y)
+    for (int x = 3; x < Lesson::kClientWidth - 3; ++x) {
+      const Kind k = kind_of(screen.pixel(x, y));
+      if (k == kOther) continue;
+      bool flat = true;
+      for (int dy = -3; dy <= 3 && flat; ++dy)
+        for (int dx = -3; dx <= 3 && flat; ++dx) flat = kind_of(screen.pixel(x + dx, y + dy)) == k;
+      if (!flat) continue;
+      ++judged;
+      const bool beside_area = x < 10 || x >= 10 + 802 || y < 50 || y >= 50 + 626;
+      outside += beside_area ? 1 : 0;
+      const QRgb on_page = page.pixel(static_cast<int>(std::lround(win.left() + (x + 0.5) * scale - 0.5)),
+                                      static_cast<int>(std::lround(win.top() + (y + 0.5) * scale - 0.5)));
+      if (kind_of(on_page, 32) != k && ++differ == 1)
+        first_diff = std::to_string(x) + "," + std::to_string(y) + " screen " + Describe(screen.pixel(x, y)) +
+                     " page " + Describe(on_page);
+    }
+  EXPECT_GT(outside, 20000) << "too little of the window around the drawing area to compare";
+  EXPECT_GT(judged, 300000);
+  EXPECT_EQ(differ, 0) << "the page differs from the screen, first at client " << first_diff;
+  if (differ != 0) {
+    SaveArtefact(page, "PrintTest.ThePageClipsTheDrawingAreaAsTheScreenDoes-page");
+    SaveArtefact(screen, "PrintTest.ThePageClipsTheDrawingAreaAsTheScreenDoes-screen");
+  }
+}
+
 // The page shows the window as it is at the moment of printing: memo
 // strokes, straight lines, the grid and the measures too.
 TEST_F(PrintTest, ThePageShowsTheToolsAndTheMeasures) {

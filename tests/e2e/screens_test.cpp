@@ -5,6 +5,7 @@
 // where it is shown.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -134,6 +135,7 @@ struct SmallCase {
   QSize screen;
   std::vector<std::string> env;
   double desktop_scale;  // device pixels per pixel of the desktop
+  bool fit = false;      // "大きく表示" (--fit): the whole screen, the window reduced in its middle
 };
 
 void PrintTo(const SmallCase& c, std::ostream* os) { *os << c.what; }
@@ -149,12 +151,25 @@ TEST_P(SmallScreenTest, TheWholeWindowIsShownReducedAndEveryControlWorks) {
   start.env = c.env;
   start.window = QSize();  // whatever size fits
   start.scale = 0;         // as its width says
+  if (c.fit) {
+    start.args = {"--fit"};
+    // As large as the screen allows, in the middle of a stage that covers it.
+    start.window = c.screen;
+    start.scale = std::min(c.screen.width() / double(Lesson::kClientWidth),
+                           c.screen.height() / double(Lesson::kClientHeight));
+    start.origin = QPointF(std::floor((c.screen.width() - Lesson::kClientWidth * start.scale) / 2),
+                           std::floor((c.screen.height() - Lesson::kClientHeight * start.scale) / 2));
+  }
   Lesson app(x, dir.path(), dir.path() + "/no-cups.sock", start);
 
   EXPECT_TRUE(QRect(QPoint(0, 0), c.screen).contains(app.client())) << "the window is not inside the screen";
   EXPECT_LT(app.scale(), c.desktop_scale) << "the window was not reduced";
-  // Reduced uniformly: the height follows the width.
-  EXPECT_NEAR(app.client().height(), Lesson::kClientHeight * app.scale(), 1.0);
+  if (c.fit) {
+    EXPECT_EQ(app.client(), QRect(QPoint(0, 0), c.screen)) << "the stage does not cover the screen exactly";
+  } else {
+    // Reduced uniformly: the height follows the width.
+    EXPECT_NEAR(app.client().height(), Lesson::kClientHeight * app.scale(), 1.0);
+  }
   // Every control is shown (the right column included) as in the 1:1 window.
   const QImage shot = app.WaitStable();
   // Text is laid out again at the smaller size, its advances rounded to
@@ -177,7 +192,11 @@ TEST_P(SmallScreenTest, TheWholeWindowIsShownReducedAndEveryControlWorks) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, SmallScreenTest,
                          ::testing::Values(SmallCase{"Svga", {800, 600}, {}, 1.0},
-                                           SmallCase{"Xga125", {1024, 768}, {"QT_SCALE_FACTOR=1.25"}, 1.25}),
+                                           SmallCase{"Xga125", {1024, 768}, {"QT_SCALE_FACTOR=1.25"}, 1.25},
+                                           SmallCase{"FitSvga", {800, 600}, {}, 1.0, true},
+                                           SmallCase{"FitVga", {640, 480}, {}, 1.0, true},
+                                           SmallCase{"Fit900x650", {900, 650}, {}, 1.0, true},
+                                           SmallCase{"FitSvgaScaled2", {800, 600}, {"QT_SCALE_FACTOR=2"}, 2.0, true}),
                          [](const auto& info) { return std::string(info.param.what); });
 
 TEST(Projector, PresentationFillsTheScreenWithTheWindowScaled) {
@@ -186,15 +205,16 @@ TEST(Projector, PresentationFillsTheScreenWithTheWindowScaled) {
   XServer x(dir.path(), QSize(1920, 1080));
   LessonStart start;
   start.args = {"--fit"};
-  start.window = QSize();  // the screen, or a pixel more where it does not divide
-  // The height limits it: 1080 / 687 device pixels per window pixel, the
-  // window in the middle of the width.
-  start.scale = 1080.0 / Lesson::kClientHeight;
-  start.origin = QPointF((1920 - Lesson::kClientWidth * start.scale) / 2, 0);
+  start.window = QSize(1920, 1080);  // the screen exactly, to the last device pixel
+  // The height limits it, to just under 1080 / 687 device pixels per window
+  // pixel: 1920 / 1223, the largest factor at which the stage (1223 x 688
+  // window pixels) is the screen to the last device pixel. The window is in
+  // its middle: 153 window pixels from the left, at the top.
+  start.scale = 1920.0 / 1223;
+  start.origin = QPointF(153 * start.scale, 0);
   Lesson app(x, dir.path(), dir.path() + "/no-cups.sock", start);
 
-  EXPECT_TRUE(app.client().contains(QRect(0, 0, 1920, 1080))) << "the stage does not cover the screen";
-  ASSERT_EQ(app.client().topLeft(), QPoint(0, 0));
+  ASSERT_EQ(app.client(), QRect(0, 0, 1920, 1080)) << "the stage is not the screen";
   const QImage shot = app.WaitStable();
   // The window fills the height: the bottom rows show its green strip under
   // the canvas, the top ones the title heading.
@@ -205,7 +225,9 @@ TEST(Projector, PresentationFillsTheScreenWithTheWindowScaled) {
   EXPECT_EQ(shot.pixel(5, 540), kWindowGreen);
   EXPECT_EQ(shot.pixel(1914, 540), kWindowGreen);
 
-  const auto diff = FirstDifference(app, shot, reference, 1);
+  // A caption's advances are rounded to device pixels at this factor too: a
+  // glyph may stand a window pixel off its 1:1 place.
+  const auto diff = FirstDifference(app, shot, reference, 2);
   EXPECT_FALSE(diff.has_value()) << "the enlarged window differs from the 1:1 window at window pixel " << diff->x()
                                  << "," << diff->y();
   if (diff) SaveArtefact(shot, "Projector-shot");

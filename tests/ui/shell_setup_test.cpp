@@ -90,8 +90,10 @@ TEST(WindowScale, TheWindowFitsTheScreenItOpensOn) {
       {"800 x 600", {}, {0, 0, 800, 600}, {0, 0, 800, 600}, (600.0 - 36) / 687},
       {"1024 x 768 at 125 %, a panel", {}, {0, 0, 819, 590}, {0, 0, 819, 614}, (590.0 - 36) / 687},
       {"a narrow one", {}, {0, 0, 640, 1024}, {0, 0, 640, 1024}, (640.0 - 8) / 917},
-      // Presentation: the whole screen, the aspect kept.
-      {"--fit 1920 x 1080", {WindowSize::Mode::Fit, 1.0}, {0, 27, 1920, 1053}, {0, 0, 1920, 1080}, 1080.0 / 687},
+      // Presentation: the whole screen, the aspect kept, at a factor at which
+      // the screen is a whole number of window pixels each way that comes
+      // back to it exactly (1223 x 688 here, just under 1080 / 687).
+      {"--fit 1920 x 1080", {WindowSize::Mode::Fit, 1.0}, {0, 27, 1920, 1053}, {0, 0, 1920, 1080}, 1920.0 / 1223},
       {"--fit 1024 x 768", {WindowSize::Mode::Fit, 1.0}, {0, 0, 1024, 768}, {0, 0, 1024, 768}, 1024.0 / 917},
       {"--fit 800 x 600", {WindowSize::Mode::Fit, 1.0}, {0, 0, 800, 600}, {0, 0, 800, 600}, 800.0 / 917},
       // --scale: as given, whatever the screen.
