@@ -3,7 +3,6 @@ here Chromium's print to PDF, read back with poppler's tools: one
 landscape page with the whole window on it, the marks, the strokes, the
 grid and the name where the window has them, and the raster sent enlarged
 so it stays crisp at the printer's resolution."""
-import base64
 import os
 import re
 import subprocess
@@ -12,8 +11,8 @@ import unittest
 
 from PIL import Image
 
-from harness import (GRID, MEMO, PRINT, WINDOW_H, WINDOW_W, PageTest, Shot, describe, is_blue, is_dark,
-                     is_grid_grey, is_red, is_rgb, is_white, settle)
+from harness import (GRID, MEMO, PRINT, WINDOW_H, WINDOW_W, PageTest, Shot, click_element, describe, is_blue, is_dark,
+                     is_grid_grey, is_red, is_rgb, is_white, needs, settle)
 
 
 def window_on_page(image):
@@ -35,10 +34,10 @@ def window_on_page(image):
 
 class Printing(PageTest):
     def print_to_pdf(self):
-        data = self.driver.execute_cdp_cmd("Page.printToPDF", {"preferCSSPageSize": True, "printBackground": True})
-        return base64.b64decode(data["data"])
+        return self.driver.print_pdf()
 
     def test_one_landscape_page_with_the_window_and_the_name(self):
+        needs(self.driver, "print-pdf")
         # The page calls the browser's print(); here it hands the job to the
         # PDF printer instead of a dialog nobody can answer.
         self.driver.execute_script("window.__printed = 0; window.print = () => { window.__printed += 1; };")
@@ -48,7 +47,7 @@ class Printing(PageTest):
         self.input.click_client(*PRINT)
         settle(self.driver)
         self.driver.execute_script("const d = document.getElementById('ask'); d.querySelector('input').value = '山田';")
-        self.driver.find_element("css selector", "#ask button[value=ok]").click()
+        click_element(self.driver, "#ask button[value=ok]")
         settle(self.driver)
         self.assertEqual(self.driver.execute_script("return window.__printed"), 1, "印刷 did not print")
 
