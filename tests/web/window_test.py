@@ -387,17 +387,21 @@ class NameAndExit(PageTest):
         label = self.name_label()
         self.assertEqual(label["text"], "名前：" + name)
         self.assertEqual(label["children"], 0, "the name was read as markup")
-        self.assertEqual(self.driver.execute_script("return window.__printed"), 1, "the page did not print")
+        # The browser's print starts once the still of the raster is ready.
+        wait_for(self.driver, lambda: self.driver.execute_script("return window.__printed") == 1, timeout=5,
+                 what="the page to print")
         s = self.shot()
         self.assertGreater(s.ink(8, 8, 150, 16), 40, "no name label at the canvas's top left")
 
         # Once the browser's print dialog has closed, 印刷 works again.
+        settle(self.driver)
         self.input.click_client(*PRINT)
         settle(self.driver)
         self.assertTrue(self.dialog()["open"], "no dialog for a second print")
         self.answer("花子", "ok")
         self.assertEqual(self.name_label()["text"], "名前：花子")
-        self.assertEqual(self.driver.execute_script("return window.__printed"), 2, "the second print did not print")
+        wait_for(self.driver, lambda: self.driver.execute_script("return window.__printed") == 2, timeout=5,
+                 what="the second print")
 
     def test_exit_ends_the_lesson_and_a_new_one_can_start(self):
         self.input.click_client(*MEMO)
