@@ -210,6 +210,7 @@ class Input:
 
     def drag_canvas(self, start, end, step=4):
         self.press_canvas(*start)
+        settle(self.driver)  # as a hand would: the press is shown before the first move
         self.glide_canvas(start[0], start[1], end[0], end[1], step)
         self.release_canvas(*end)
 

@@ -145,6 +145,29 @@ class NarrowScreen(PageTest):
         self.assertTrue(is_white(s.canvas(310, 350)), "the old mark of c is still there")
 
 
+class Zoom(PageTest):
+    """The page may be enlarged (no engine here can be made to pinch: a
+    headless browser synthesizes no pinch, so what it is allowed is read
+    from the page): two fingers may zoom anywhere but on the drawing area,
+    where a finger draws and drags, and the viewport forbids no zoom."""
+
+    def test_the_page_may_be_enlarged_but_not_the_drawing_area(self):
+        viewport = self.driver.execute_script("return document.querySelector('meta[name=viewport]').content")
+        self.assertNotIn("user-scalable=no", viewport.replace(" ", ""))
+        self.assertNotIn("maximum-scale", viewport)
+        action = "return getComputedStyle(document.elementFromPoint(arguments[0], arguments[1])).touchAction"
+        for what, at, allowed in (("the right column", (872, 250), True), ("the heading", (60, 24), True),
+                                  ("the drawing area", (160, 300), False), ("the letter Ｃ", (270, 400), False)):
+            with self.subTest(what):
+                value = self.driver.execute_script(action, *at)
+                # An element's own value; zooming is allowed unless it or an ancestor says none.
+                chain = self.driver.execute_script(
+                    "const out = []; for (let e = document.elementFromPoint(arguments[0], arguments[1]); e;"
+                    " e = e.parentElement) out.push(getComputedStyle(e).touchAction); return out;", *at)
+                zooms = all(v in ("auto", "manipulation", "pinch-zoom") or "pinch-zoom" in v for v in chain)
+                self.assertEqual(zooms, allowed, "%s: touch-action %s along %s" % (what, value, chain))
+
+
 class FullScreen(PageTest):
     def test_full_screen_fills_the_screen_and_returns(self):
         needs(self.driver, "fullscreen")
