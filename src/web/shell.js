@@ -143,7 +143,7 @@
     win.id = 'window';
     const L = {
       layout, win, controls: [], lines: [], labels: [], pictures: [],
-      raster: null, ctx: null, image: null, imageBuffer: null,
+      raster: null, ctx: null, image: null, imageBuffer: null, still: null, stillTimer: 0, stillEnlarged: false,
       area: null, shape: null, scheduled: false, buttons: 0, touch: null, ended: false,
     };
 
@@ -215,6 +215,8 @@
     L.raster = raster;
     L.ctx = raster.getContext('2d');
     L.area = area;
+    L.still = el('img', 'print-raster', area);
+    L.still.alt = '';
 
     const lines = svg('svg', area);
     lines.setAttribute('class', 'lines');
@@ -520,7 +522,10 @@
     for (const [i, left, top] of ch.pictures) move(L.pictures[i], left, top);
     if (ch.shape) showShape(L.shape, ch.shape);
     if (ch.ring) showRing(L.ring, ch.ring);
-    if (ch.rects.length) showRaster(L, ch.rects);
+    if (ch.rects.length) {
+      showRaster(L, ch.rects);
+      keepStill();
+    }
     serve(ch);
   }
 
@@ -646,38 +651,62 @@
     if (!d.open) d.showModal();
   }
 
-  // The raster enlarged without smoothing, so the printed marks stay crisp
-  // at the printer's resolution; dropped after printing.
+  // What prints in the drawing area is a still image of the raster, never
+  // the <canvas> itself: some engines print a canvas black or blank. The
+  // still is kept current (a moment after the raster last changed), so a
+  // print the page hears nothing of still has the marks and notes; when
+  // printing starts it is taken again, enlarged without smoothing, so the
+  // marks stay crisp at the printer's resolution.
+  const STILL_DELAY_MS = 300;
+
+  function takeStill(enlarge) {
+    const L = lesson;
+    if (!L || L.ended) return null;
+    clearTimeout(L.stillTimer);
+    L.stillTimer = 0;
+    let source = L.raster;
+    if (enlarge > 1) {
+      source = document.createElement('canvas');
+      source.width = L.raster.width * enlarge;
+      source.height = L.raster.height * enlarge;
+      const ctx = source.getContext('2d');
+      ctx.imageSmoothingEnabled = false;
+      ctx.drawImage(L.raster, 0, 0, source.width, source.height);
+    }
+    L.still.src = source.toDataURL('image/png');
+    L.stillEnlarged = enlarge > 1;
+    return L.still;
+  }
+
+  function keepStill() {
+    const L = lesson;
+    clearTimeout(L.stillTimer);
+    L.stillTimer = setTimeout(() => takeStill(1), STILL_DELAY_MS);
+  }
+
   function preparePrint() {
     const L = lesson;
-    if (!L || L.ended) return;
+    if (!L || L.ended) return null;
     frame();  // the name label and the state the print belongs to
-    let p = L.printRaster;
-    if (!p) {
-      p = L.printRaster = el('canvas', 'print-raster', null);
-      L.area.insertBefore(p, L.raster.nextSibling);
-    }
-    p.width = L.raster.width * PRINT_ENLARGE;
-    p.height = L.raster.height * PRINT_ENLARGE;
-    const ctx = p.getContext('2d');
-    ctx.imageSmoothingEnabled = false;
-    ctx.drawImage(L.raster, 0, 0, p.width, p.height);
+    return takeStill(PRINT_ENLARGE);
   }
 
   function printDone() {
     const L = lesson;
-    if (L && L.printRaster) {
-      L.printRaster.width = 0;
-      L.printRaster.height = 0;
-    }
+    if (L && !L.ended && L.stillEnlarged) takeStill(1);
   }
 
   // The browser's print dialog returns no outcome; once it is closed the
-  // print counts as done and "印刷" can be pressed again.
+  // print counts as done and "印刷" can be pressed again. The still is
+  // decoded before the browser lays out the sheet.
   function printWindow() {
-    preparePrint();
-    window.print();
-    send(() => M._web_printed());
+    const still = preparePrint();
+    const done = () => {
+      window.print();
+      send(() => M._web_printed());
+    };
+    if (still && still.decode) still.decode().then(done, done);
+    else done();
   }
 
   // "終了": a page may close only a tab a script opened; elsewhere a screen
@@ -685,6 +714,7 @@
   function quit() {
     const L = lesson;
     L.ended = true;
+    clearTimeout(L.stillTimer);
     clearTimeout(L.touch && L.touch.timer);
     if (document.fullscreenElement && document.exitFullscreen) document.exitFullscreen().catch(() => {});
     window.close();
@@ -730,6 +760,16 @@
     root.setProperty('--default-pixels', layout.window.defaultPixels + 'px');
   }
 
+  // Whether the engine divides relative lengths right in tan(atan2()),
+  // which the print style uses to fit the window to the sheet.
+  function checkUnitTrig() {
+    const probe = el('div', null, document.body);
+    probe.style.cssText = 'position:absolute;visibility:hidden;width:calc(100px * tan(atan2(50vw, 100vw)))';
+    const w = probe.getBoundingClientRect().width;
+    probe.remove();
+    document.documentElement.classList.toggle('unit-trig-wrong', !(Math.abs(w - 50) < 1));
+  }
+
   function decode(base64) {
     const s = atob(base64);
     const bytes = new Uint8Array(s.length);
@@ -748,6 +788,11 @@
     window.addEventListener('blur', endGesture);
     window.addEventListener('beforeprint', preparePrint);
     window.addEventListener('afterprint', printDone);
+    // Where an engine prints without beforeprint, the print media still tells.
+    const printMedia = window.matchMedia && window.matchMedia('print');
+    if (printMedia && printMedia.addEventListener) {
+      printMedia.addEventListener('change', (e) => (e.matches ? preparePrint() : printDone()));
+    }
     // No menu of the page's own and no browser gestures over the lesson.
     document.addEventListener('contextmenu', (e) => e.preventDefault());
     page.stage.addEventListener('mousedown', (e) => { if (e.button === 1) e.preventDefault(); });
@@ -760,6 +805,7 @@
       Promise.all(loads).catch(() => {}),
     ]).then(([module]) => {
       M = module;
+      checkUnitTrig();
       start();
       document.documentElement.dataset.ready = 'true';
       // For bench/web: the frame that paints the window.

@@ -1,26 +1,25 @@
-"""The lesson's page in Debian's headless Chromium, driven through
-chromium-driver: the file opened from disk, real input through the
-browser's input pipeline (DevTools' Input domain: mouse with its buttons,
-touch points), and what the user sees read back from screenshots.
+"""The lesson's page in one of three browser engines (engines.py, picked by
+`LESSON_ENGINE`): the file opened from disk, real input through the
+browser's input pipeline (mouse with its buttons, pen, touch points, keys),
+and what the user sees read back from screenshots.
 
 Coordinates: `client` are window pixels of the 917 x 687 window (at scale 1
 also CSS pixels of the viewport); `canvas` are drawing-area pixels, the
 drawing area's top-left corner lying at client (10, 50).
 """
-import base64
 import io
 import os
-import shutil
 import tempfile
 import time
 import unittest
 
 from PIL import Image
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
+
+import engines
 
 PAGE = os.environ.get("LESSON_PAGE", os.path.join(os.path.dirname(__file__), "../../build/web/heikousen.html"))
-ARTEFACTS = os.environ.get("LESSON_WEB_ARTEFACTS", os.path.join(tempfile.gettempdir(), "lesson-web-artefacts"))
+ARTEFACTS = os.path.join(os.environ.get("LESSON_WEB_ARTEFACTS", os.path.join(tempfile.gettempdir(), "lesson-web-artefacts")),
+                         engines.ENGINE)
 WINDOW_W, WINDOW_H = 917, 687
 AREA_LEFT, AREA_TOP = 10, 50
 
@@ -100,32 +99,38 @@ class Shot:
 
 
 def start_browser(width=WINDOW_W, height=WINDOW_H, ratio=1):
-    options = webdriver.ChromeOptions()
-    options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
-    profile = tempfile.mkdtemp(prefix="lesson-web-profile-")
-    for a in ("--headless=new", "--no-sandbox", "--disable-gpu", "--hide-scrollbars", "--mute-audio",
-              "--no-first-run", "--disable-extensions", "--disable-background-networking",
-              "--disable-component-update", "--disable-sync", "--disable-default-apps",
-              "--user-data-dir=" + profile, "--window-size=%d,%d" % (max(width, 400), max(height, 400))):
-        options.add_argument(a)
-    options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
-    driver = webdriver.Chrome(service=Service(shutil.which("chromedriver") or "/usr/bin/chromedriver"),
-                              options=options)
-    driver.profile_dir = profile
-    metrics(driver, width, height, ratio)
-    return driver
+    """The engine `LESSON_ENGINE` names (engines.py), its viewport set."""
+    try:
+        return engines.start(width, height, ratio)
+    except engines.Unsupported as e:
+        raise unittest.SkipTest("%s: %s" % (engines.ENGINE, e))
 
 
 def metrics(driver, width, height, ratio=1):
-    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
-                           {"width": width, "height": height, "deviceScaleFactor": ratio, "mobile": False})
+    as_browser(driver).set_viewport(width, height, ratio)
+
+
+def as_browser(driver):
+    """The tests' interface over a bare selenium Chromium (bench/web's)."""
+    if isinstance(driver, engines.Browser):
+        return driver
+    cached = getattr(driver, "lesson_browser", None)
+    if cached is None:
+        cached = driver.lesson_browser = engines.Chromium.__new__(engines.Chromium)
+        cached.driver = driver
+        cached.profile = ""
+    return cached
 
 
 def stop_browser(driver):
-    try:
-        driver.quit()
-    finally:
-        shutil.rmtree(getattr(driver, "profile_dir", ""), ignore_errors=True)
+    driver.quit()
+
+
+def needs(driver, *features):
+    """Skips the test where the engine's automation lacks a feature."""
+    missing = [f for f in features if f not in driver.can]
+    if missing:
+        raise unittest.SkipTest("%s cannot be made to do: %s" % (driver.engine, ", ".join(missing)))
 
 
 def open_page(driver):
@@ -154,8 +159,7 @@ def settle(driver):
 
 
 def shot(driver, scale=1.0, origin=(0.0, 0.0), ratio=1):
-    data = driver.execute_cdp_cmd("Page.captureScreenshot", {"format": "png"})["data"]
-    img = Image.open(io.BytesIO(base64.b64decode(data)))
+    img = Image.open(io.BytesIO(as_browser(driver).screenshot()))
     return Shot(img, scale * ratio, (origin[0] * ratio, origin[1] * ratio))
 
 
@@ -167,6 +171,7 @@ class Input:
 
     def __init__(self, driver, scale=1.0, origin=(0.0, 0.0), pointer="mouse"):
         self.driver = driver
+        self.browser = as_browser(driver)
         self.scale = scale
         self.origin = origin
         self.held = 0
@@ -181,9 +186,8 @@ class Input:
             self.held |= self.BUTTONS[button]
         elif kind == "mouseReleased":
             self.held &= ~self.BUTTONS[button]
-        self.driver.execute_cdp_cmd("Input.dispatchMouseEvent", {
-            "type": kind, "x": x, "y": y, "button": button, "buttons": self.held,
-            "clickCount": 1 if kind != "mouseMoved" else 0, "pointerType": self.pointer})
+        kind = {"mouseMoved": "move", "mousePressed": "down", "mouseReleased": "up"}[kind]
+        self.browser.mouse(kind, x, y, button, self.held, self.pointer)
 
     def click_client(self, cx, cy, button="left"):
         self.mouse("mouseMoved", cx, cy)
@@ -201,24 +205,22 @@ class Input:
         """Moves in steps of about `step` window pixels, with the buttons held."""
         n = max(1, int(max(abs(x1 - x0), abs(y1 - y0)) / step))
         held = next((b for b, bit in self.BUTTONS.items() if self.held & bit), "none")
-        for i in range(1, n + 1):
-            x = x0 + (x1 - x0) * i / n
-            y = y0 + (y1 - y0) * i / n
-            x, y = self.at(AREA_LEFT + x, AREA_TOP + y)
-            self.driver.execute_cdp_cmd("Input.dispatchMouseEvent", {
-                "type": "mouseMoved", "x": x, "y": y, "button": held, "buttons": self.held,
-                "pointerType": self.pointer})
+        points = [self.at(AREA_LEFT + x0 + (x1 - x0) * i / n, AREA_TOP + y0 + (y1 - y0) * i / n) for i in range(1, n + 1)]
+        self.browser.mouse_path(points, held, self.held, self.pointer)
 
     def drag_canvas(self, start, end, step=4):
         self.press_canvas(*start)
+        settle(self.driver)  # as a hand would: the press is shown before the first move
         self.glide_canvas(start[0], start[1], end[0], end[1], step)
         self.release_canvas(*end)
 
     def touch(self, kind, points):
-        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {
-            "type": kind,
-            "touchPoints": [{"x": self.at(AREA_LEFT + x, AREA_TOP + y)[0], "y": self.at(AREA_LEFT + x, AREA_TOP + y)[1],
-                             "id": 1, "radiusX": 4, "radiusY": 4, "force": 1} for (x, y) in points]})
+        """`kind`: "touchStart", "touchMove", "touchEnd" or "touchCancel"."""
+        kind = {"touchStart": "start", "touchMove": "move", "touchEnd": "end", "touchCancel": "cancel"}[kind]
+        self.browser.touch(kind, [self.at(AREA_LEFT + x, AREA_TOP + y) for (x, y) in points])
+
+    def key(self, key):
+        self.browser.key(key)
 
     def finger_drag(self, start, end, step=4):
         self.touch("touchStart", [start])
@@ -226,6 +228,14 @@ class Input:
         for i in range(1, n + 1):
             self.touch("touchMove", [(start[0] + (end[0] - start[0]) * i / n, start[1] + (end[1] - start[1]) * i / n)])
         self.touch("touchEnd", [])
+
+
+def click_element(driver, css):
+    """A real click in the middle of the element `css` selects."""
+    x, y = driver.execute_script(
+        "const r = document.querySelector(arguments[0]).getBoundingClientRect();"
+        "return [r.left + r.width / 2, r.top + r.height / 2];", css)
+    Input(driver).click_client(x, y)
 
 
 class PageTest(unittest.TestCase):
@@ -245,8 +255,14 @@ class PageTest(unittest.TestCase):
     def tearDownClass(cls):
         stop_browser(cls.driver)
 
+    @classmethod
+    def placed(cls):
+        """The window's scale and top-left corner in the viewport: fitted, centred."""
+        scale = min(cls.width / WINDOW_W, cls.height / WINDOW_H, 1) if (cls.width, cls.height) != (WINDOW_W, WINDOW_H) else 1
+        return scale, ((cls.width - WINDOW_W * scale) / 2, (cls.height - WINDOW_H * scale) / 2)
+
     def setUp(self):
-        self.input = Input(self.driver)
+        self.input = Input(self.driver, *self.placed())
         if self.driver.execute_script("return !document.getElementById('window')"):
             open_page(self.driver)  # a case ended the lesson
         if self.checked("Check3"):

@@ -2,14 +2,13 @@
 stops any that script might try; it fits a narrow screen and full screen,
 taking input there in window pixels; the raster stays crisp when enlarged."""
 import http.server
-import json
 import os
 import threading
 import unittest
 import urllib.request
 
-from harness import (MEMO, PAGE, WINDOW_H, WINDOW_W, Input, PageTest, describe, is_blue, is_dark, is_red, is_white,
-                     open_page, settle, shot, start_browser, stop_browser, wait_for)
+from harness import (MEMO, PAGE, WINDOW_H, WINDOW_W, Input, PageTest, click_element, describe, is_blue, is_dark, is_red,
+                     is_white, needs, open_page, settle, shot, start_browser, stop_browser, wait_for)
 
 PURE = ((255, 0, 0), (255, 255, 255), (0, 0, 0), (0, 0, 255), (0, 255, 0))
 
@@ -43,6 +42,8 @@ class NoRequests(unittest.TestCase):
             self.assertEqual(Counter.hits, ["/probe"])
             Counter.hits.clear()
 
+            if hasattr(driver, "watch_requests"):
+                driver.watch_requests()
             open_page(driver)
             i = Input(driver)
             i.drag_canvas((300, 350), (420, 320))
@@ -50,14 +51,15 @@ class NoRequests(unittest.TestCase):
             i.drag_canvas((100, 250), (300, 250))
             settle(driver)
             page = "file://" + os.path.abspath(PAGE)
-            requests = []
-            for entry in driver.get_log("performance"):
-                m = json.loads(entry["message"])["message"]
-                # The page's own, not the browser's start page before it.
-                if m["method"] == "Network.requestWillBeSent" and m["params"].get("documentURL") == page:
-                    requests.append(m["params"]["request"]["url"])
-            self.assertEqual([r for r in requests if not r.startswith("data:")], [page],
-                             "the page asked for more than itself")
+            if "requests" in driver.can:  # what the browser's network layer saw
+                requests = driver.requests(page)
+                self.assertEqual([r for r in requests if not r.startswith("data:") and r != page], [],
+                                 "the page asked for more than itself")
+            else:  # what the page itself would have loaded
+                loaded = driver.execute_script(
+                    "return performance.getEntriesByType('resource').map((e) => e.name)"
+                    ".filter((n) => !n.startsWith('data:'))")
+                self.assertEqual(loaded, [], "the page asked for more than itself")
 
             # What script in the page might try, one way after another.
             driver.execute_script("""
@@ -143,15 +145,39 @@ class NarrowScreen(PageTest):
         self.assertTrue(is_white(s.canvas(310, 350)), "the old mark of c is still there")
 
 
+class Zoom(PageTest):
+    """The page may be enlarged (no engine here can be made to pinch: a
+    headless browser synthesizes no pinch, so what it is allowed is read
+    from the page): two fingers may zoom anywhere but on the drawing area,
+    where a finger draws and drags, and the viewport forbids no zoom."""
+
+    def test_the_page_may_be_enlarged_but_not_the_drawing_area(self):
+        viewport = self.driver.execute_script("return document.querySelector('meta[name=viewport]').content")
+        self.assertNotIn("user-scalable=no", viewport.replace(" ", ""))
+        self.assertNotIn("maximum-scale", viewport)
+        action = "return getComputedStyle(document.elementFromPoint(arguments[0], arguments[1])).touchAction"
+        for what, at, allowed in (("the right column", (872, 250), True), ("the heading", (60, 24), True),
+                                  ("the drawing area", (160, 300), False), ("the letter Ｃ", (270, 400), False)):
+            with self.subTest(what):
+                value = self.driver.execute_script(action, *at)
+                # An element's own value; zooming is allowed unless it or an ancestor says none.
+                chain = self.driver.execute_script(
+                    "const out = []; for (let e = document.elementFromPoint(arguments[0], arguments[1]); e;"
+                    " e = e.parentElement) out.push(getComputedStyle(e).touchAction); return out;", *at)
+                zooms = all(v in ("auto", "manipulation", "pinch-zoom") or "pinch-zoom" in v for v in chain)
+                self.assertEqual(zooms, allowed, "%s: touch-action %s along %s" % (what, value, chain))
+
+
 class FullScreen(PageTest):
     def test_full_screen_fills_the_screen_and_returns(self):
-        button = self.driver.find_element("css selector", "#fullscreen")
-        self.assertEqual(button.text, "全画面")
+        needs(self.driver, "fullscreen")
+        caption = "return document.getElementById('fullscreen').textContent"
+        self.assertEqual(self.driver.execute_script(caption), "全画面")
         self.input.click_client(178 + 23, 12 + 12)
         wait_for(self.driver, lambda: self.driver.execute_script("return !!document.fullscreenElement"), timeout=5,
                  what="full screen")
         settle(self.driver)
-        self.assertEqual(button.text, "戻す")
+        self.assertEqual(self.driver.execute_script(caption), "戻す")
         r = self.driver.execute_script(
             "const r = document.getElementById('window').getBoundingClientRect();"
             "return [r.left, r.top, r.width, r.height, innerWidth, innerHeight];")
@@ -159,7 +185,7 @@ class FullScreen(PageTest):
         self.assertAlmostEqual(w / h, WINDOW_W / WINDOW_H, places=2)
         self.assertTrue(abs(w - vw) < 1.5 or abs(h - vh) < 1.5, "the window does not fill the screen: %s" % r)
         self.assertTrue(left >= -0.5 and top >= -0.5 and left + w <= vw + 0.5 and top + h <= vh + 0.5, r)
-        self.driver.find_element("css selector", "#fullscreen").click()
+        click_element(self.driver, "#fullscreen")
         wait_for(self.driver, lambda: self.driver.execute_script("return !document.fullscreenElement"), timeout=5,
                  what="the end of full screen")
 

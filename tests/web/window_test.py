@@ -4,7 +4,8 @@ tests look at."""
 import unittest
 
 from harness import (ANGLE, EXIT, GRID, INITIAL_SCREEN, LINE, MEMO, PRINT, SLOT_MARK_1, SLOT_MARK_2, THIN_ERASER, Input, PageTest,
-                     describe, is_blue, is_dark, is_grid_grey, is_red, is_rgb, is_white, settle, wait_for)
+                     click_element, describe, is_blue, is_dark, is_grid_grey, is_red, is_rgb, is_white, needs, settle,
+                     wait_for)
 
 
 def grid_shown(s):
@@ -151,6 +152,7 @@ class Dragging(PageTest):
         self.input.click_client(*ANGLE)
 
     def test_finger_drag_moves_c_as_the_mouse_does(self):
+        needs(self.driver, "touch")
         self.input.finger_drag((300, 390), (400, 340))
         s = self.shot()
         s.save("drag-c-finger")
@@ -163,6 +165,7 @@ class Dragging(PageTest):
             "the browser may pan or zoom under a finger on the canvas")
 
     def test_pen_drag_moves_c_as_the_mouse_does(self):
+        needs(self.driver, "pen")
         self.driver.execute_script(
             "window.__kinds = new Set();"
             "document.querySelector('.raster').addEventListener('pointerdown', (e) => __kinds.add(e.pointerType));")
@@ -173,6 +176,7 @@ class Dragging(PageTest):
         self.assertEqual(self.driver.execute_script("return [...__kinds]"), ["pen"], "the page saw no pen")
 
     def test_a_finger_taken_by_the_system_leaves_c_where_it_was(self):
+        needs(self.driver, "touch-cancel")
         self.input.touch("touchStart", [(300, 390)])
         for i in range(1, 26):
             self.input.touch("touchMove", [(300 + 4 * i, 390 - 2 * i)])
@@ -188,17 +192,15 @@ class Dragging(PageTest):
         self.input.glide_canvas(300, 390, 400, 340)
 
     def test_a_key_on_a_control_in_a_drag_ends_it_where_the_pointer_was(self):
-        for key, code, vk in ((" ", "Space", 32), ("Enter", "Enter", 13)):
-            with self.subTest(key=code):
+        needs(self.driver, "keys")
+        for key in (" ", "Enter"):
+            with self.subTest(key=key):
                 self.setUp()
                 self.drag_c_and_hold()
                 # "初期画面" has the keyboard; the key clicks it in the middle of the drag.
                 self.driver.execute_script("document.elementFromPoint(arguments[0], arguments[1]).focus()",
                                            *INITIAL_SCREEN)
-                for kind in ("keyDown", "keyUp"):
-                    self.driver.execute_cdp_cmd("Input.dispatchKeyEvent", {
-                        "type": kind, "key": key, "code": code, "windowsVirtualKeyCode": vk,
-                        "text": "\r" if key == "Enter" and kind == "keyDown" else (key if kind == "keyDown" else "")})
+                self.input.key(key)
                 settle(self.driver)
                 self.assertTrue(self.initial_figure_shown(self.shot()), "the key did not click 初期画面")
                 # The drag is over: the button still held moves nothing.
@@ -214,6 +216,7 @@ class Dragging(PageTest):
         self.check_c_at_400_300(self.shot())
 
     def test_finger_on_a_letter_picks_no_vertex(self):
+        needs(self.driver, "touch")
         self.input.finger_drag((262, 350), (362, 350))  # inside "Ｃ", within 50 px of C
         s = self.shot()
         self.assertTrue(self.initial_figure_shown(s), "a vertex moved")
@@ -255,13 +258,14 @@ class Tools(PageTest):
         s = self.shot()
         self.assertTrue(grid_shown(s), "no grid")
 
-        self.input.press_canvas(600, 400, "right")
-        self.input.release_canvas(600, 400, "right")
-        s = self.shot()
-        self.assertColour(s, 110, 251, is_white, "memo stroke after the right press")
-        self.assertTrue(grid_shown(s), "the grid went with the right press")
-        self.assertColour(s, 310, 580, is_dark, "straight line after the right press")
-        self.assertTrue(self.initial_figure_shown(s), "the marks were not drawn again")
+        if "right-button" in self.driver.can:
+            self.input.press_canvas(600, 400, "right")
+            self.input.release_canvas(600, 400, "right")
+            s = self.shot()
+            self.assertColour(s, 110, 251, is_white, "memo stroke after the right press")
+            self.assertTrue(grid_shown(s), "the grid went with the right press")
+            self.assertColour(s, 310, 580, is_dark, "straight line after the right press")
+            self.assertTrue(self.initial_figure_shown(s), "the marks were not drawn again")
 
         self.input.click_client(*GRID)
         s = self.shot()
@@ -284,6 +288,7 @@ class Tools(PageTest):
         self.assertColour(s, 450, 596, is_white, "the line followed after the release")
 
     def test_memo_stroke_by_finger_and_a_long_press_wipes_it(self):
+        needs(self.driver, "touch")
         self.input.click_client(*MEMO)
         self.input.finger_drag((100, 250), (300, 250))
         s = self.shot()
@@ -304,6 +309,7 @@ class Tools(PageTest):
         self.assertColour(s, 200, 250, is_red, "a tap wiped the stroke")
 
     def test_pen_stroke_and_its_side_button_as_the_right_one(self):
+        needs(self.driver, "pen")
         pen = Input(self.driver, pointer="pen")
         pen.click_client(*MEMO)
         pen.drag_canvas((100, 250), (300, 250))
@@ -335,12 +341,14 @@ class NameAndExit(PageTest):
         return self.driver.execute_script(
             "const d = document.getElementById('ask');"
             "return {open: d.open, title: d.querySelector('.title').textContent,"
-            "        prompt: d.querySelector('.prompt').innerText};")
+            "        prompt: d.querySelector('.prompt').textContent,"
+            "        height: d.querySelector('.prompt').getBoundingClientRect().height,"
+            "        size: parseFloat(getComputedStyle(d.querySelector('.prompt')).fontSize)};")
 
     def answer(self, text, button):
         self.driver.execute_script(
             "const d = document.getElementById('ask'); d.querySelector('input').value = arguments[0];", text)
-        self.driver.find_element("css selector", "#ask button[value=%s]" % button).click()
+        click_element(self.driver, "#ask button[value=%s]" % button)
         settle(self.driver)
 
     def name_label(self):
@@ -356,6 +364,8 @@ class NameAndExit(PageTest):
         self.assertEqual(d["title"], "印刷")
         self.assertEqual(d["prompt"].replace("\r", ""),
                          "名前を入力してください。\n\n名前を入力しないと印刷できません。")
+        # Shown on three lines, the middle one empty: each at least a font size high.
+        self.assertGreater(d["height"], 2.9 * d["size"], "the prompt's line breaks are not shown: %s" % d)
         # The window takes no input while the dialog is open.
         self.input.click_client(*GRID)
         settle(self.driver)
@@ -377,17 +387,21 @@ class NameAndExit(PageTest):
         label = self.name_label()
         self.assertEqual(label["text"], "名前：" + name)
         self.assertEqual(label["children"], 0, "the name was read as markup")
-        self.assertEqual(self.driver.execute_script("return window.__printed"), 1, "the page did not print")
+        # The browser's print starts once the still of the raster is ready.
+        wait_for(self.driver, lambda: self.driver.execute_script("return window.__printed") == 1, timeout=5,
+                 what="the page to print")
         s = self.shot()
         self.assertGreater(s.ink(8, 8, 150, 16), 40, "no name label at the canvas's top left")
 
         # Once the browser's print dialog has closed, 印刷 works again.
+        settle(self.driver)
         self.input.click_client(*PRINT)
         settle(self.driver)
         self.assertTrue(self.dialog()["open"], "no dialog for a second print")
         self.answer("花子", "ok")
         self.assertEqual(self.name_label()["text"], "名前：花子")
-        self.assertEqual(self.driver.execute_script("return window.__printed"), 2, "the second print did not print")
+        wait_for(self.driver, lambda: self.driver.execute_script("return window.__printed") == 2, timeout=5,
+                 what="the second print")
 
     def test_exit_ends_the_lesson_and_a_new_one_can_start(self):
         self.input.click_client(*MEMO)
@@ -400,7 +414,7 @@ class NameAndExit(PageTest):
         self.assertTrue(ended["shown"], "no screen after 終了")
         self.assertIn("授業を終わりました", ended["text"])
         self.assertFalse(ended["window"], "the lesson is still on the screen")
-        self.driver.find_element("css selector", "#ended button").click()
+        click_element(self.driver, "#ended button")
         settle(self.driver)
         s = self.shot()
         self.assertTrue(self.initial_figure_shown(s), "no new lesson")
