@@ -86,16 +86,34 @@
     e.style.fontStyle = style.italic ? 'italic' : 'normal';
   }
 
+  // The face's ascent and descent at `pixels`, measured at a large size:
+  // some engines (Firefox) round them up to whole pixels at the size asked,
+  // which would make a line a pixel or two taller than the face's own.
+  const lineMetrics = new Map();
+  function lineOf(style, bold) {
+    const key = (style.italic ? 'i' : '') + (bold ? 'b' : '') + style.face;
+    let line = lineMetrics.get(key);
+    if (!line) {
+      const large = 1000;
+      measure.font = fontOf(Object.assign({}, style, { pixels: large }), bold);
+      const m = measure.measureText(' ');
+      line = { ascent: (m.fontBoundingBoxAscent || 0) / large, descent: (m.fontBoundingBoxDescent || 0) / large };
+      lineMetrics.set(key, line);
+    }
+    return { ascent: line.ascent * style.pixels, descent: line.descent * style.pixels };
+  }
+
   // A caption's box and trims by the module's rules, from what the browser
   // measures of it in the font at `stretch` percent (a transform squeezes it).
   function captionBox(style, bold, stretch, text, emptyWidth) {
+    const line = lineOf(style, bold);
     measure.font = fontOf(style, bold);
     const k = stretch / 100;
     const m = measure.measureText(text || ' ');
     const first = text ? measure.measureText(String.fromCodePoint(text.codePointAt(0))) : m;
     const out = M._web_caption_box(style.pixels, style.italic ? 1 : 0, text ? 0 : 1, emptyWidth,
       m.width * k, (m.actualBoundingBoxRight || 0) * k, -(first.actualBoundingBoxLeft || 0) * k,
-      m.fontBoundingBoxAscent || 0, m.fontBoundingBoxDescent || 0) >> 2;
+      line.ascent, line.descent) >> 2;
     return { width: M.HEAP32[out], height: M.HEAP32[out + 1], lead: M.HEAP32[out + 2], top: M.HEAP32[out + 3] };
   }
 

@@ -38,7 +38,7 @@ class Keys(PageTest):
     def key(self, key, modifiers=0, down=True, up=True, repeat=False):
         code, vk, text = KEYS[key]
         for kind in (("keyDown",) if down else ()) + (("keyUp",) if up else ()):
-            self.driver.execute_cdp_cmd("Input.dispatchKeyEvent", {
+            self.driver.cdp("Input.dispatchKeyEvent", {
                 "type": kind, "key": key, "code": code, "windowsVirtualKeyCode": vk, "modifiers": modifiers,
                 "autoRepeat": repeat and kind == "keyDown", "text": text if kind == "keyDown" else ""})
 
