@@ -79,6 +79,7 @@ void Lesson::UpdateConstructions() {
 // --- Controls ---------------------------------------------------------------
 
 void Lesson::Click(Ctl c) {
+  EndGesture();
   Settle();
   controls.Click(c);
 }
