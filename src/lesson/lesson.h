@@ -88,8 +88,9 @@ class Lesson {
   //     own pixels, for the slop.
   void PointerPress(MouseButton button, double x, double y);
   void PointerMove(ButtonSet shown, double x, double y);
-  void PointerRelease(MouseButton button, double x, double y);
-  void EndGesture();
+  // Each returns whether it did anything (a frame is worth showing).
+  bool PointerRelease(MouseButton button, double x, double y);
+  bool EndGesture();
   int FingerDown(int finger, double x, double y, double screenX, double screenY);
   void FingerMove(int finger, double x, double y, double screenX, double screenY);
   void FingerUp(int finger, double x, double y);

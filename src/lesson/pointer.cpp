@@ -64,19 +64,21 @@ void Lesson::PointerMove(ButtonSet shown, double x, double y) {
   Move(WindowPixel(x), WindowPixel(y));
 }
 
-void Lesson::PointerRelease(MouseButton button, double x, double y) {
+bool Lesson::PointerRelease(MouseButton button, double x, double y) {
   const ButtonSet bit = BitOf(button);
-  if ((held_ & bit) == 0) return;
+  if ((held_ & bit) == 0) return false;
   held_ &= ~bit;
   Release(button, WindowPixel(x), WindowPixel(y));
+  return true;
 }
 
-void Lesson::EndGesture() {
+bool Lesson::EndGesture() {
   const bool under = held_ != 0 || (finger_.down && finger_.pressed);
   held_ = 0;
   finger_.down = false;
   // One release, whichever buttons were held: any release ends the gesture.
   if (under) Release(MouseButton::Left, pointer.x, pointer.y);
+  return under;
 }
 
 int Lesson::FingerDown(int finger, double x, double y, double screenX, double screenY) {
