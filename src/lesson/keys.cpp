@@ -41,8 +41,8 @@ void Lesson::KeyPressed(Key key, bool large) {
     EndKeyChoice();
     return;
   }
-  // A drag of the mouse ends first, as before a click.
-  if (tools.dragTarget != Vertex::None) EndGesture();
+  // A gesture of the pointer ends first, as before a click.
+  EndGesture();
   const double d = large ? 10 : 1;
   switch (key) {
     case Key::A:

@@ -79,7 +79,8 @@ void Lesson::UpdateConstructions() {
 // --- Controls ---------------------------------------------------------------
 
 void Lesson::Click(Ctl c) {
-  EndKeyChoice();  // a click ends any gesture first, the keys' too
+  EndGesture();
+  EndKeyChoice();  // the keys' vertex too
   Settle();
   controls.Click(c);
 }

@@ -18,6 +18,7 @@
 #include "controls/controls.h"
 #include "controls/overlay.h"
 #include "figure/figure.h"
+#include "lesson/gesture.h"
 #include "lesson/platform.h"
 #include "raster/canvas.h"
 #include "tools/tools.h"
@@ -47,14 +48,64 @@ class Lesson {
   void Load();
 
   // --- User input ---------------------------------------------------------
+  // A click on a control; any gesture on the canvas ends first (EndGesture),
+  // as a key can click a control while a button is held on the canvas.
   void Click(Ctl c);
-  // Pointer events of the canvas, in drawing-area pixels (any real value:
-  // while a button is held the pointer may be far outside).
+
+  // Pointer input from a shell: the gesture contract. The shells forward
+  // what their toolkit reports, as it comes, and keep no gesture state; the
+  // lesson decides what each event means. Positions are real window pixels
+  // from the drawing area's top-left corner, whatever the shell's scale; the
+  // lesson takes the pixel under them (WindowPixel, gesture.h).
+  //  1. PointerPress(button): the lesson holds `button` from now on, and the
+  //     canvas's Press runs. A press of a button it already holds is ignored
+  //     (the release came elsewhere; 2 or 3 will end that gesture).
+  //  2. PointerMove(shown): `shown` are the buttons the toolkit reports held
+  //     (its own bits: ShownButtons). If a button the lesson holds is not
+  //     among them, its release went elsewhere (a window that took the
+  //     pointer, a grab): the gesture ends where the pointer last was (4),
+  //     before the move. Then the canvas's Move runs. A button shown but
+  //     not held was pressed elsewhere and begins nothing.
+  //  3. PointerRelease(button): ignored unless the lesson holds `button`
+  //     (the release of a gesture that already ended belongs to nothing);
+  //     else the lesson lets go of it and the canvas's Release runs: any
+  //     held button's release ends the gesture, as the canvas has it.
+  //  4. EndGesture(): the shell lost the pointer or the keyboard (focus
+  //     lost, the pointer cancelled, another widget's grab), or a control is
+  //     clicked (Click). If the lesson holds a button or a finger is down,
+  //     one Release where the pointer last was ends the gesture and nothing
+  //     is held; the real releases that may follow are ignored (3).
+  //  5. Fingers (one at a time; others are ignored until it lifts): a
+  //     finger's press waits. FingerDown returns the touch's number; the
+  //     shell calls FingerHeld with it kFingerHoldMs later. Held still until
+  //     then (within kFingerSlop screen pixels of where it touched) the
+  //     finger is the right button: a right press and release where it
+  //     touched, and nothing more until it lifts. Moved beyond the slop
+  //     first, it is the left button pressed where it touched, then moves;
+  //     lifted first, a left press there and a release where it lifted.
+  //     FingerCancel (the system took it) ends its gesture as 4 does.
+  //     `screenX`, `screenY`: where it is on the screen, in the toolkit's
+  //     own pixels, for the slop.
+  void PointerPress(MouseButton button, double x, double y);
+  void PointerMove(ButtonSet shown, double x, double y);
+  // Each returns whether it did anything (a frame is worth showing).
+  bool PointerRelease(MouseButton button, double x, double y);
+  bool EndGesture();
+  int FingerDown(int finger, double x, double y, double screenX, double screenY);
+  void FingerMove(int finger, double x, double y, double screenX, double screenY);
+  void FingerUp(int finger, double x, double y);
+  void FingerCancel(int finger);
+  void FingerHeld(int touch);
+  // The buttons the lesson holds (a finger pressed as the left one holds none).
+  ButtonSet held() const { return held_; }
+
+  // The canvas's own handlers, in drawing-area pixels (any real value: while
+  // a button is held the pointer may be far outside): what the contract
+  // runs, every rule of a press, a move and a release but none of the
+  // contract's. Tests and the recorded replays drive them directly.
   void Press(MouseButton button, double x, double y);
   void Move(double x, double y);
   void Release(MouseButton button, double x, double y);
-  // Ends a drag, stroke or rubber band as if released where the pointer last was.
-  void EndGesture();
   // Keys on the focused drawing area (keys.cpp): A, B, C choose a vertex, a
   // drag of it begun at its own place; a step is a move of the pointer by
   // one pixel (ten with `large`) with the button held. Figure mode only.
@@ -138,6 +189,19 @@ class Lesson {
   enum class KeyNews { None, Chose, Moved, AtLimit, NoChoice, OtherMode, LetGo };
   KeyNews keyNews_ = KeyNews::None;
   Vertex newsVertex_ = Vertex::None;
+
+  // The gesture contract's record: the buttons held, and the finger down.
+  ButtonSet held_ = 0;
+  struct Finger {
+    bool down = false;
+    int id = 0;
+    int touch = 0;          // its number, counting every finger that touched
+    double x = 0, y = 0;    // the pixel it touched
+    double screenX = 0, screenY = 0;
+    bool pressed = false;   // moved or lifted: the left button
+    bool heldStill = false;  // held still: the right button, already pressed and released
+  } finger_;
+  int touches_ = 0;
 
   Platform* platform_;
   mutable Canvas canvas_;

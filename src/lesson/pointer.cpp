@@ -1,4 +1,7 @@
-// Pointer events of the canvas, handed by mode to the tools' handlers.
+// Pointer events of the canvas, handed by mode to the tools' handlers, and
+// the gesture contract in front of them.
+#include <cmath>
+
 #include "figure/marks.h"
 #include "lesson/lesson.h"
 
@@ -48,7 +51,77 @@ void Lesson::Release(MouseButton /*button: any ends the gesture*/, double x, dou
   }
 }
 
-void Lesson::EndGesture() { Release(MouseButton::Left, pointer.x, pointer.y); }
+// --- The gesture contract (lesson.h) ---------------------------------------
+
+void Lesson::PointerPress(MouseButton button, double x, double y) {
+  const ButtonSet bit = BitOf(button);
+  if ((held_ & bit) != 0) return;
+  held_ |= bit;
+  Press(button, WindowPixel(x), WindowPixel(y));
+}
+
+void Lesson::PointerMove(ButtonSet shown, double x, double y) {
+  if ((held_ & ~ShownButtons(shown)) != 0) EndGesture();
+  Move(WindowPixel(x), WindowPixel(y));
+}
+
+bool Lesson::PointerRelease(MouseButton button, double x, double y) {
+  const ButtonSet bit = BitOf(button);
+  if ((held_ & bit) == 0) return false;
+  held_ &= ~bit;
+  Release(button, WindowPixel(x), WindowPixel(y));
+  return true;
+}
+
+bool Lesson::EndGesture() {
+  const bool under = held_ != 0 || (finger_.down && finger_.pressed);
+  held_ = 0;
+  finger_.down = false;
+  // One release, whichever buttons were held: any release ends the gesture.
+  if (under) Release(MouseButton::Left, pointer.x, pointer.y);
+  return under;
+}
+
+int Lesson::FingerDown(int finger, double x, double y, double screenX, double screenY) {
+  if (finger_.down) return 0;
+  finger_ = {true, finger, ++touches_, WindowPixel(x), WindowPixel(y), screenX, screenY, false, false};
+  return finger_.touch;
+}
+
+void Lesson::FingerHeld(int touch) {
+  Finger& f = finger_;
+  if (!f.down || f.touch != touch || f.pressed || f.heldStill) return;
+  f.heldStill = true;
+  Press(MouseButton::Right, f.x, f.y);
+  Release(MouseButton::Right, f.x, f.y);
+}
+
+void Lesson::FingerMove(int finger, double x, double y, double screenX, double screenY) {
+  Finger& f = finger_;
+  if (!f.down || f.id != finger || f.heldStill) return;
+  if (!f.pressed) {
+    if (std::hypot(screenX - f.screenX, screenY - f.screenY) < kFingerSlop) return;
+    f.pressed = true;
+    Press(MouseButton::Left, f.x, f.y);
+  }
+  Move(WindowPixel(x), WindowPixel(y));
+}
+
+void Lesson::FingerUp(int finger, double x, double y) {
+  const Finger f = finger_;
+  if (!f.down || f.id != finger) return;
+  finger_.down = false;
+  if (f.heldStill) return;
+  if (!f.pressed) Press(MouseButton::Left, f.x, f.y);
+  Release(MouseButton::Left, WindowPixel(x), WindowPixel(y));
+}
+
+void Lesson::FingerCancel(int finger) {
+  if (!finger_.down || finger_.id != finger) return;
+  finger_.down = false;
+  // Taken by the system, with no place of its own: it ends where it last was.
+  if (finger_.pressed) Release(MouseButton::Left, pointer.x, pointer.y);
+}
 
 // After every accepted drag step: the clear (unless "nonClear"), the
 // measures, the marks and the constructions. With "nonClear" off the clear

@@ -2,6 +2,7 @@
 #include "ui/canvas_widget.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QBackingStore>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -31,6 +32,48 @@ MouseButton ToButton(Qt::MouseButton b) {
     default: return MouseButton::Other;
   }
 }
+
+// Qt hands a widget the pointer rounded to whole logical pixels, the window
+// system's place divided by the scale and rounded, so in a scaled window it
+// can be the pixel beside the one under the pointer. The window itself gets
+// the exact place: this remembers it, for the widget to take instead.
+class ExactPointer : public QObject {
+ public:
+  static ExactPointer& Get() {
+    static ExactPointer* p = [] {
+      auto* f = new ExactPointer(qApp);
+      qApp->installEventFilter(f);
+      return f;
+    }();
+    return *p;
+  }
+  // The place of `e` in `w`'s coordinates, exact where the window saw it.
+  QPointF In(const QWidget& w, const QMouseEvent& e) const {
+    if (!seen_ || e.timestamp() != timestamp_ || e.type() != type_ || e.globalPosition().toPoint() != global_.toPoint())
+      return e.position();
+    return w.mapFromGlobal(global_);
+  }
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    const QEvent::Type t = e->type();
+    if ((t == QEvent::MouseButtonPress || t == QEvent::MouseMove || t == QEvent::MouseButtonRelease) && o->isWindowType()) {
+      const auto* m = static_cast<QMouseEvent*>(e);
+      seen_ = true;
+      timestamp_ = m->timestamp();
+      type_ = t;
+      global_ = m->globalPosition();
+    }
+    return false;
+  }
+
+ private:
+  using QObject::QObject;
+  bool seen_ = false;
+  quint64 timestamp_ = 0;
+  QEvent::Type type_ = QEvent::None;
+  QPointF global_;
+};
 
 RasterView::Palette ScreenPalette() {
   RasterView::Palette p{};
@@ -91,6 +134,7 @@ DrawingArea::DrawingArea(Lesson& lesson, std::function<void(bool move)> afterEve
   setFocusPolicy(Qt::StrongFocus);
   setAccessibleName(ToQString(kDrawingAreaName));
   setAccessibleDescription(ToQString(kDrawingAreaHelp));
+  ExactPointer::Get();
 
   // Object names for finding them: their role in the overlay.
   for (std::size_t i = 0; i < vertexLetters_.size(); ++i) {
@@ -232,7 +276,7 @@ void DrawingArea::Show(const Changes& changes) {
   // implicit grab), so the labels' widgets, which only take the pointer,
   // follow their labels when the gesture is over: a drag moves no widget.
   labelWidgetsBehind_ = labelWidgetsBehind_ || labels;
-  if (labelWidgetsBehind_ && held_ == Qt::NoButton) {
+  if (labelWidgetsBehind_ && lesson_.held() == 0) {
     PlaceLabelWidgets();
     labelWidgetsBehind_ = false;
   }
@@ -460,38 +504,30 @@ void DrawingArea::paintEvent(QPaintEvent* e) {
   ForEachLabel([&](LabelWidget& l) { DrawLabel(p, base, region, oneToOne, l); });
 }
 
+// The lesson decides what each pointer event means (the gesture contract):
+// the area forwards what Qt reports, in window pixels whatever the scale.
 void DrawingArea::mousePressEvent(QMouseEvent* e) {
-  held_ |= e->button();
-  lesson_.Press(ToButton(e->button()), e->position().x(), e->position().y());
+  const QPointF p = ExactPointer::Get().In(*this, *e);
+  lesson_.PointerPress(ToButton(e->button()), p.x(), p.y());
   e->accept();
   afterEvent_(false);
 }
 
 void DrawingArea::mouseMoveEvent(QMouseEvent* e) {
-  // A button the lesson still holds is up: its release went elsewhere (a
-  // window that took the pointer, a grab of another program). The gesture
-  // ends where the pointer was, before this move is taken as a hover.
-  if ((held_ & ~e->buttons()) != Qt::NoButton) EndGesture();
-  lesson_.Move(e->position().x(), e->position().y());
+  const QPointF p = ExactPointer::Get().In(*this, *e);
+  lesson_.PointerMove(static_cast<ButtonSet>(e->buttons().toInt()), p.x(), p.y());
   e->accept();
   afterEvent_(true);
 }
 
 void DrawingArea::mouseReleaseEvent(QMouseEvent* e) {
   e->accept();
-  // The release of a gesture that already ended belongs to nothing.
-  if (!(held_ & e->button())) return;
-  held_ &= ~e->button();
-  lesson_.Release(ToButton(e->button()), e->position().x(), e->position().y());
-  afterEvent_(false);
+  const QPointF p = ExactPointer::Get().In(*this, *e);
+  if (lesson_.PointerRelease(ToButton(e->button()), p.x(), p.y())) afterEvent_(false);
 }
 
 void DrawingArea::EndGesture() {
-  if (held_ == Qt::NoButton) return;
-  // One release ends the lesson's gesture, whichever buttons were held.
-  held_ = Qt::NoButton;
-  lesson_.EndGesture();
-  afterEvent_(false);
+  if (lesson_.EndGesture()) afterEvent_(false);
 }
 
 // --- The figure by keys ----------------------------------------------------

@@ -75,10 +75,8 @@ class DrawingArea : public QWidget {
   // a handful of rectangles.
   void Show(const Changes& changes);
 
-  // Ends a drag, stroke or rubber band that is under way as if the buttons
-  // held on the canvas were released where the pointer last was; the real
-  // releases that may still come are then ignored. Called when something
-  // takes the pointer or the keyboard away in the middle of a gesture.
+  // Tells the lesson that something took the pointer or the keyboard away
+  // (Lesson::EndGesture), and shows what that ended at once.
   void EndGesture();
 
  protected:
@@ -135,8 +133,6 @@ class DrawingArea : public QWidget {
 
   Lesson& lesson_;
   std::function<void(bool move)> afterEvent_;
-  // The buttons pressed on the canvas whose release the lesson has not had yet.
-  Qt::MouseButtons held_;
   RasterView raster_;
   Damage damage_;  // what the frame being made repaints
   // Since the window last painted this area: the pieces that changed, and

@@ -179,10 +179,7 @@ void MainWindow::Build() {
 }
 
 void MainWindow::OnClick(Ctl c) {
-  // The pointer cannot click a control while it holds a gesture on the
-  // canvas, but a key can: the gesture ends first, as if the button had been
-  // released where the pointer is, just as before a mouse click.
-  canvas_->area()->EndGesture();
+  // A gesture the click ends on the canvas is shown with the click.
   lesson_.Click(c);
   pacer_.ShowNow();
 }

@@ -4,8 +4,8 @@
 // device pixel ratios under 1), so here the window is embedded in a
 // graphics view whose transform reduces it: text and lines are still drawn
 // at the reduced size, not shrunk from a bitmap; the raster is reduced
-// pixel by pixel; the pointer comes to the widgets in window pixels as
-// exact fractions; and Qt keeps its child picking, pointer grab and
+// pixel by pixel; the pointer comes in window pixels as exact fractions
+// (Qt rounds them for the widgets; the canvas takes the exact ones); and Qt keeps its child picking, pointer grab and
 // keyboard focus inside the view.
 #pragma once
 

@@ -573,16 +573,34 @@ EMSCRIPTEN_KEEPALIVE void web_click(int control) {
 
 // Pointer events of the canvas in drawing-area pixels; buttons as the
 // browser numbers them (0 left, 1 middle, 2 right).
+// Pointer input as the browser reports it, in real window pixels of the
+// drawing area; the lesson keeps the gesture contract (lesson.h). `button`
+// is the browser's number of a button, `buttons` its bits of those held.
 EMSCRIPTEN_KEEPALIVE void web_press(int button, double x, double y) {
-  session->lesson().Press(lesson::web::ButtonOf(button), x, y);
+  session->lesson().PointerPress(lesson::web::ButtonOf(button), x, y);
 }
-EMSCRIPTEN_KEEPALIVE void web_move(double x, double y) { session->lesson().Move(x, y); }
-EMSCRIPTEN_KEEPALIVE void web_release(int button, double x, double y) {
-  session->lesson().Release(lesson::web::ButtonOf(button), x, y);
+EMSCRIPTEN_KEEPALIVE void web_move(int buttons, double x, double y) {
+  session->lesson().PointerMove(static_cast<lesson::ButtonSet>(buttons), x, y);
 }
-// The pointer was taken away (the system cancelled it): the gesture ends
-// where the pointer last was.
-EMSCRIPTEN_KEEPALIVE void web_end_gesture() { session->lesson().EndGesture(); }
+EMSCRIPTEN_KEEPALIVE int web_release(int button, double x, double y) {
+  return session->lesson().PointerRelease(lesson::web::ButtonOf(button), x, y);
+}
+// The page lost the pointer or the keyboard; 1 when a gesture ended.
+EMSCRIPTEN_KEEPALIVE int web_end_gesture() { return session->lesson().EndGesture(); }
+
+// A finger: `x`, `y` in window pixels of the drawing area, `sx`, `sy` in
+// CSS pixels of the screen. web_finger_down returns the touch's number, for
+// web_finger_held, which the page calls web_finger_hold_ms() later.
+EMSCRIPTEN_KEEPALIVE int web_finger_down(int id, double x, double y, double sx, double sy) {
+  return session->lesson().FingerDown(id, x, y, sx, sy);
+}
+EMSCRIPTEN_KEEPALIVE void web_finger_move(int id, double x, double y, double sx, double sy) {
+  session->lesson().FingerMove(id, x, y, sx, sy);
+}
+EMSCRIPTEN_KEEPALIVE void web_finger_up(int id, double x, double y) { session->lesson().FingerUp(id, x, y); }
+EMSCRIPTEN_KEEPALIVE void web_finger_cancel(int id) { session->lesson().FingerCancel(id); }
+EMSCRIPTEN_KEEPALIVE void web_finger_held(int touch) { session->lesson().FingerHeld(touch); }
+EMSCRIPTEN_KEEPALIVE double web_finger_hold_ms() { return lesson::kFingerHoldMs; }
 
 // The caption rules, for what the page measures of a caption in its font
 // (the font as drawn, stretch included): its box and trims, as four ints

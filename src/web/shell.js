@@ -12,8 +12,6 @@
 'use strict';
 
 (function () {
-  const LONG_PRESS_MS = 600;  // a finger held still this long is the right button
-  const LONG_PRESS_SLOP = 10;  // screen pixels a finger may wander and still be held still
   const PRINT_ENLARGE = 4;  // printer dots per raster pixel, without smoothing
 
   const page = {};  // the elements of the page outside the window
@@ -162,7 +160,7 @@
     const L = {
       layout, win, controls: [], lines: [], labels: [], pictures: [],
       raster: null, ctx: null, image: null, imageBuffer: null, still: null, stillTimer: 0, stillEnlarged: false,
-      area: null, shape: null, scheduled: false, buttons: 0, touch: null, ended: false,
+      area: null, shape: null, scheduled: false, ended: false,
     };
 
     layout.controls.forEach((c, i) => {
@@ -377,31 +375,16 @@
 
   // --- Input -------------------------------------------------------------------
 
-  // The pointer cannot click a control while it holds a gesture on the
-  // canvas, but a key can: the gesture ends first, as if released where the
-  // pointer last was, as on the desktop.
+  // A click on a control: the lesson ends any gesture on the canvas first.
   function click(i) {
-    endGesture();
     M._web_click(i);
   }
 
-  // Whatever the buttons or a finger began on the canvas ends here: the
-  // page lost the keyboard, or a key clicked a control. A finger still
-  // held back (no move yet) has begun nothing.
+  // The page lost the keyboard: whatever the buttons or a finger began on
+  // the canvas ends here.
   function endGesture() {
-    const L = lesson;
-    if (!L || L.ended) return;
-    let held = L.buttons !== 0;
-    L.buttons = 0;
-    if (L.touch) {
-      clearTimeout(L.touch.timer);
-      held = held || L.touch.pressed;
-      L.touch = null;
-    }
-    if (held) {
-      M._web_end_gesture();
-      schedule();
-    }
+    if (!lesson || lesson.ended) return;
+    if (M._web_end_gesture()) schedule();
   }
 
   // Runs one call into the module and asks for a frame to show the result.
@@ -417,9 +400,10 @@
     requestAnimationFrame(frame);
   }
 
-  // The pointer in drawing-area pixels, whatever the window's scale.
-  function areaPoint(e) {
-    const r = lesson.raster.getBoundingClientRect();
+  // The pointer in the drawing area's window pixels, as a real number,
+  // whatever the window's scale: the lesson takes the pixel under it.
+  function areaPoint(e, r) {
+    r = r || lesson.raster.getBoundingClientRect();
     const scale = r.width / lesson.raster.width;
     return [(e.clientX - r.left) / scale, (e.clientY - r.top) / scale];
   }
@@ -427,20 +411,16 @@
   // Every place the device reported since the last frame, not only the
   // last: a pen's or a finger's stroke keeps its curve, as the desktop
   // window gets each motion the window system sends.
-  function moves(e) {
+  function moves(e, each) {
     const list = e.getCoalescedEvents ? e.getCoalescedEvents() : [];
     const r = lesson.raster.getBoundingClientRect();
-    const scale = r.width / lesson.raster.width;
-    for (const m of list.length ? list : [e]) M._web_move((m.clientX - r.left) / scale, (m.clientY - r.top) / scale);
+    for (const m of list.length ? list : [e]) each(m, areaPoint(m, r));
   }
 
-  // Each button's bit in `buttons`, by the number the browser gives it.
-  const BUTTON_BIT = { 0: 1, 1: 4, 2: 2, 3: 8, 4: 16, 5: 32 };
-
-  // The buttons the lesson holds are the page's own record: a press is
-  // only what the browser reports as one (a pointerdown, or a move that
-  // changed one button of a chord), never a button found held after the
-  // gesture ended.
+  // Mouse and pen: what the browser reports goes to the lesson as it comes;
+  // the lesson keeps the gesture contract (which buttons it holds, which
+  // release belongs to nothing). A button pressed or released while another
+  // is held comes as a move that names it.
   function pointer(e, type) {
     if (!lesson || lesson.ended) return;
     if (e.pointerType === 'touch') return touch(e, type);
@@ -455,74 +435,37 @@
       return;
     }
     const [x, y] = areaPoint(e);
-    if (type === 'move') {
-      // A held button is up: its release went elsewhere. The gesture ends
-      // where the pointer was, before this move is taken as a hover.
-      if (lesson.buttons & ~e.buttons) endGesture();
-      moves(e);
-    }
-    const bit = BUTTON_BIT[e.button];
-    if (bit !== undefined) {
-      const pressed = type === 'down' || (type === 'move' && (e.buttons & bit) !== 0);
-      if (pressed && !(lesson.buttons & bit)) {
-        lesson.buttons |= bit;
-        M._web_press(e.button, x, y);
-      } else if (!pressed && (lesson.buttons & bit)) {
-        lesson.buttons &= ~bit;
-        M._web_release(e.button, x, y);
-      }
+    if (type === 'move') moves(e, (m, [mx, my]) => M._web_move(m.buttons, mx, my));
+    if (type === 'down' || (type === 'move' && e.button >= 0 && (e.buttons & (1 << BUTTON_BIT_OF[e.button])))) {
+      M._web_press(e.button, x, y);
+    } else if (type === 'up' || (type === 'move' && e.button >= 0)) {
+      M._web_release(e.button, x, y);
     }
     schedule();
   }
 
-  // A finger: its press is held back until it moves or lifts, so that a
-  // finger held still can be the right button (clear the notes, draw the
-  // marks again) without having pressed the left one first.
+  // The bit of `buttons` for each number the browser gives a button.
+  const BUTTON_BIT_OF = [0, 2, 1, 3, 4, 5];
+
+  // A finger: the lesson decides when it is the left button and when, held
+  // still, the right one; the page only keeps the time for it.
   function touch(e, type) {
     e.preventDefault();
     const L = lesson;
-    let t = L.touch;
+    const [x, y] = areaPoint(e);
     if (type === 'down') {
-      if (t) return;  // one finger at a time, as one mouse
+      const n = M._web_finger_down(e.pointerId, x, y, e.clientX, e.clientY);
+      if (!n) return;  // one finger at a time, as one mouse
       L.raster.setPointerCapture(e.pointerId);
       focusArea();
-      const [x, y] = areaPoint(e);
-      t = L.touch = { id: e.pointerId, x, y, cx: e.clientX, cy: e.clientY, pressed: false, held: false, timer: 0 };
-      t.timer = setTimeout(() => {
-        if (L.touch !== t || t.pressed) return;
-        t.held = true;
-        send(() => {
-          M._web_press(2, t.x, t.y);
-          M._web_release(2, t.x, t.y);
-        });
-      }, LONG_PRESS_MS);
-      return;
+      setTimeout(() => { if (lesson === L) send(() => M._web_finger_held(n)); }, M._web_finger_hold_ms());
+    } else if (type === 'move') {
+      moves(e, (m, [mx, my]) => M._web_finger_move(e.pointerId, mx, my, m.clientX, m.clientY));
+    } else if (type === 'up') {
+      M._web_finger_up(e.pointerId, x, y);
+    } else {  // taken by the system: the stroke ends where it last was
+      M._web_finger_cancel(e.pointerId);
     }
-    if (!t || t.id !== e.pointerId) return;
-    const [x, y] = areaPoint(e);
-    if (type === 'move') {
-      if (t.held) return;
-      if (!t.pressed) {
-        if (Math.hypot(e.clientX - t.cx, e.clientY - t.cy) < LONG_PRESS_SLOP) return;
-        clearTimeout(t.timer);
-        t.pressed = true;
-        M._web_press(0, t.x, t.y);
-      }
-      moves(e);
-      schedule();
-      return;
-    }
-    // Lifted, or taken by the system: then the stroke ends where it last was.
-    clearTimeout(t.timer);
-    L.touch = null;
-    if (t.held) return;
-    if (type === 'cancel') {
-      if (t.pressed) M._web_end_gesture();
-      schedule();
-      return;
-    }
-    if (!t.pressed) M._web_press(0, t.x, t.y);
-    M._web_release(0, x, y);
     schedule();
   }
 
@@ -733,7 +676,6 @@
     const L = lesson;
     L.ended = true;
     clearTimeout(L.stillTimer);
-    clearTimeout(L.touch && L.touch.timer);
     if (document.fullscreenElement && document.exitFullscreen) document.exitFullscreen().catch(() => {});
     window.close();
     L.win.remove();
@@ -756,7 +698,10 @@
 
   // --- Start ------------------------------------------------------------------------
 
+  // However fast "もう一度始める" is activated (twice before the page has
+  // drawn the first lesson, whose button is then still focused), one lesson.
   function start() {
+    if (lesson && !lesson.ended) return;
     M._web_start();
     if (!LAYOUT) setUp(JSON.parse(M.UTF8ToString(M._web_layout())));
     lesson = build();

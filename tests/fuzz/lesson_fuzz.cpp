@@ -139,6 +139,7 @@ class Session : public replay::Target {
     // The decoder reads the first byte for how events arrive; the rules
     // depend on it too (past the end, bytes read as 0).
     delivered_ = size == 0 || (data[0] & 1) == 0;
+    hovering_ = !delivered_ && (data[0] & 2) != 0;
     tiled_.lesson.Load();
     whole_.lesson.canvas().raster.SetFullClear(true);
     whole_.lesson.Load();
@@ -209,47 +210,73 @@ class Session : public replay::Target {
 
   // --- Events, applied to both lessons and checked -------------------------
 
-  // As a window delivers them, the canvas holds the pointer from a press to
-  // its release: it sees a release only of a button it saw pressed, never a
-  // second press of a held button, and no control can be clicked while a
-  // button is held, so its buttons are released first. In any order, every
-  // event goes through as decoded.
+  // Every pointer event goes through the lesson's gesture contract, as the
+  // shells send it. The device (what the shells see held) has a button down
+  // from its press to its release; in any order, the first byte's bit 1 says
+  // that its releases all went elsewhere: every move shows no button.
   void Down(MouseButton b, double x, double y) {
     Note("down %s %.17g %.17g", ButtonName(b), x, y);
+    device_ |= BitOf(b);
+    const double px = WindowPixel(x);
+    const float py = static_cast<float>(WindowPixel(y));
+    const bool held = (tiled_.lesson.held() & BitOf(b)) != 0;
     const Before before(tiled_.lesson);
     for (Subject* s : {&tiled_, &whole_}) {
-      s->lesson.Press(b, x, y);
-      s->lastX = x;
-      s->lastY = static_cast<float>(y);
+      s->lesson.PointerPress(b, x, y);
+      if (!held) {
+        s->lastX = px;
+        s->lastY = py;
+      }
     }
-    AfterPress(before, b, x, static_cast<float>(y));
+    if ((tiled_.lesson.held() & BitOf(b)) == 0) Fail("a press left its button not held");
+    if (held) {
+      if (!Unchanged(before)) Fail("a second press of a held button did something");
+    } else {
+      AfterPress(before, b, px, py);
+    }
     Check("press");
   }
   void Move(double x, double y) {
     Note("move %.17g %.17g", x, y);
+    const ButtonSet shown = hovering_ ? 0 : device_;
+    const double px = WindowPixel(x);
+    const float py = static_cast<float>(WindowPixel(y));
+    const bool ends = (tiled_.lesson.held() & ~shown) != 0;
     const Before before(tiled_.lesson);
     // Only a memo stroke or a drag step (even one of no length) paints; every
     // few moves the others are checked for leaving the raster alone.
     const bool watch = !(before.mode == Mode::Memo && before.penDown) &&
                        !(before.mode == Mode::Figure && before.dragTarget != lesson::Vertex::None) && ++movesWatched_ % 4 == 0;
-    if (watch) Snapshot();
+    if (watch || ends) Snapshot();
     for (Subject* s : {&tiled_, &whole_}) {
-      s->lesson.Move(x, y);
-      s->lastX = x;
-      s->lastY = static_cast<float>(y);
+      s->lesson.PointerMove(shown, x, y);
+      s->lastX = px;
+      s->lastY = py;
     }
-    if (watch && tiled_.lesson.raster().Pixels() != snapshot_)
+    if ((watch || ends) && tiled_.lesson.raster().Pixels() != snapshot_)
       Fail("a move that neither stroked nor dragged painted into the raster");
-    AfterMove(before, x, static_cast<float>(y));
+    if ((tiled_.lesson.held() & ~shown) != 0) Fail("a move left held a button it showed up");
+    if (ends) {
+      AfterShownUp(before, px, py);
+    } else {
+      AfterMove(before, px, py);
+    }
     Check("move");
   }
   void Up(MouseButton b, double x, double y) {
     Note("up %s %.17g %.17g", ButtonName(b), x, y);
+    device_ &= ~BitOf(b);
+    const bool held = (tiled_.lesson.held() & BitOf(b)) != 0;
     const Before before(tiled_.lesson);
     Snapshot();
-    for (Subject* s : {&tiled_, &whole_}) s->lesson.Release(b, x, y);
+    for (Subject* s : {&tiled_, &whole_}) s->lesson.PointerRelease(b, x, y);
     if (tiled_.lesson.raster().Pixels() != snapshot_) Fail("a release painted into the raster");
-    AfterRelease(before, x, static_cast<float>(y));
+    if ((tiled_.lesson.held() & BitOf(b)) != 0) Fail("a release left its button held");
+    if (!held) {
+      if (!Unchanged(before)) Fail("the release of a button not held did something");
+    } else {
+      AfterRelease(before, WindowPixel(x), static_cast<float>(WindowPixel(y)));
+    }
     Check("release");
   }
 
@@ -287,6 +314,31 @@ class Session : public replay::Target {
   void CleanRaster() {
     if (tiled_.lesson.raster().HasBackground() || ++cleanChecks_ % 8 != 1) return;
     if (std::string p = CheckCleanMarks(tiled_.lesson); !p.empty()) Fail(p);
+  }
+
+  // A move that showed a held button up ended the gesture where the pointer
+  // last was, then moved the pointer with nothing under way.
+  void AfterShownUp(const Before& b, double x, float y) {
+    const Lesson& f = tiled_.lesson;
+    const Tools& t = f.tools;
+    if (!FigureUnchanged(b)) Fail("a move that ended the gesture moved a vertex");
+    if (t.dragTarget != lesson::Vertex::None || t.penDown || t.lineDrawing) Fail("a move that showed the button up left the gesture on");
+    const ShapeObject& cursor = f.overlay.eraserCursor;
+    if (cursor.left != x - cursor.width / 2 || cursor.top != y - cursor.height / 2)
+      Fail("the eraser cursor is not centred on the pointer");
+    if (b.mode == Mode::Line && b.lineDrawing) {
+      const LineObject& l = f.overlay.lineSlots[static_cast<std::size_t>(b.lineSlot - 1)];
+      if (l.x2 != b.lastX || l.y2 != b.lastY) Fail("the segment a lost release ended is not where the pointer was");
+    }
+  }
+
+  // Nothing a later event or the user could see changed.
+  bool Unchanged(const Before& b) const {
+    const Lesson& f = tiled_.lesson;
+    const Tools& t = f.tools;
+    return FigureUnchanged(b) && f.pointer.x == b.lastX && f.pointer.y == b.lastY && t.mode == b.mode &&
+           t.dragTarget == b.dragTarget && t.penDown == b.penDown && t.lineDrawing == b.lineDrawing &&
+           t.lineSlot == b.lineSlot;
   }
 
   void AfterPress(const Before& b, MouseButton button, double x, float y) {
@@ -389,8 +441,14 @@ class Session : public replay::Target {
     Snapshot();
     const Before before(tiled_.lesson);
     const bool enabled = k.enabled && k.visible;
+    // A click in the middle of a gesture (in any order) ends it first: what
+    // the click itself then does starts from another state than `before`.
+    const bool ending = tiled_.lesson.held() != 0;
     for (Subject* s : {&tiled_, &whole_}) ClickOne(*s, c);
-    AfterClick(before, c, enabled);
+    const Tools& t = tiled_.lesson.tools;
+    if (tiled_.lesson.held() != 0 || t.dragTarget != lesson::Vertex::None || t.penDown || t.lineDrawing)
+      Fail("a click left a gesture on the canvas under way");
+    if (!ending) AfterClick(before, c, enabled);
     // "初期画面" repaints; no other click paints into the raster.
     if (c == Ctl::ResetButton) {
       CleanRaster();
@@ -491,7 +549,11 @@ class Session : public replay::Target {
     ++events_;
     for (Subject* s : {&tiled_, &whole_}) {
       const Lesson& f = s->lesson;
-      if (std::string p = CheckState(f, delivered_); !p.empty()) Fail(p);
+      // Through the contract no click comes between a press and its release.
+      if (std::string p = CheckState(f, true); !p.empty()) Fail(p);
+      const Tools& t = f.tools;
+      if ((t.dragTarget != lesson::Vertex::None || t.penDown || t.lineDrawing) && f.held() == 0)
+        Fail("a gesture is under way with no button held");
       if (f.pointer.x != s->lastX || f.pointer.y != s->lastY) Fail("the pointer is not the last press or move");
       if (f.overlay.nameLabel.caption != s->expectedName) Fail("the name label is not the last printed name");
     }
@@ -540,6 +602,8 @@ class Session : public replay::Target {
   const std::uint8_t* data_;
   std::size_t size_;
   bool delivered_ = true;
+  bool hovering_ = false;  // every move shows no button held
+  ButtonSet device_ = 0;   // the buttons the device has down
   int cleanChecks_ = 0;
   int movesWatched_ = 0;
   std::vector<std::uint8_t> snapshot_;

@@ -117,17 +117,17 @@ TEST_F(KeysAndMouse, NeverHoldAGestureAtOnce) {
   form.KeyPressed(Key::Right, false);
   EXPECT_EQ(form.figure.c.x, 301);
 
-  form.Press(MouseButton::Left, 700, 600);  // far from every vertex
+  form.PointerPress(MouseButton::Left, 700, 600);  // far from every vertex
   EXPECT_FALSE(form.overlay.choiceRing.visible);
   form.KeyPressed(Key::Right, false);
   EXPECT_EQ(form.figure.c.x, 301);
-  form.Release(MouseButton::Left, 700, 600);
+  form.PointerRelease(MouseButton::Left, 700, 600);
 
-  form.Press(MouseButton::Left, 600, 150);  // A
-  form.Move(590, 150);
+  form.PointerPress(MouseButton::Left, 600, 150);  // A
+  form.PointerMove(kLeftBit, 590, 150);
   EXPECT_EQ(form.figure.a.x, 590);
   form.KeyPressed(Key::B, false);
-  form.Move(580, 150);
+  form.PointerMove(kLeftBit, 580, 150);
   EXPECT_EQ(form.figure.a.x, 590) << "the drag of A went on after a key";
   form.KeyPressed(Key::Left, false);
   EXPECT_EQ(form.figure.b.x, 499);

@@ -33,6 +33,7 @@ EXIT = (824 + 40, 640 + 16)  # "終了"
 ANGLE = (832 + 8, 368 + 12)  # the box of "angle"
 NON_CLEAR = (832 + 8, 544 + 12)  # the box of "nonClear"
 THIN_ERASER = (680 + 7, 24 + 8)  # the thin "消しゴム"
+THICK_RED = (560 + 7, 8 + 8)  # the thick red pen
 SLOT_MARK_1 = (296, 24, 15, 17)  # the square of the box "1", without its caption
 SLOT_MARK_2 = (328, 24, 15, 17)
 
@@ -156,6 +157,16 @@ def settle(driver):
     driver.execute_async_script(
         "const done = arguments[arguments.length - 1];"
         "requestAnimationFrame(() => requestAnimationFrame(() => done(true)));")
+
+
+def raster_pixels(driver, left, top, w, h):
+    """The raster as the page drew it into its canvas, one window pixel each
+    (before the browser scales the canvas): rows of (r, g, b)."""
+    data = driver.execute_script(
+        "const c = document.querySelector('canvas.raster');"
+        "return Array.from(c.getContext('2d').getImageData(arguments[0], arguments[1], arguments[2], arguments[3]).data);",
+        left, top, w, h)
+    return [[tuple(data[4 * (y * w + x):4 * (y * w + x) + 3]) for x in range(w)] for y in range(h)]
 
 
 def shot(driver, scale=1.0, origin=(0.0, 0.0), ratio=1):

@@ -2,13 +2,16 @@
 stops any that script might try; it fits a narrow screen and full screen,
 taking input there in window pixels; the raster stays crisp when enlarged."""
 import http.server
+import json
+import math
 import os
 import threading
 import unittest
 import urllib.request
 
-from harness import (MEMO, PAGE, WINDOW_H, WINDOW_W, Input, PageTest, click_element, describe, is_blue, is_dark, is_red,
-                     is_white, needs, open_page, settle, shot, start_browser, stop_browser, wait_for)
+from harness import (INITIAL_SCREEN, MEMO, NON_CLEAR, PAGE, THICK_RED, WINDOW_H, WINDOW_W, Input, PageTest, click_element,
+                     describe, is_blue, is_dark, is_red, is_white, needs, open_page, raster_pixels, settle, shot,
+                     start_browser, stop_browser, wait_for)
 
 PURE = ((255, 0, 0), (255, 255, 255), (0, 0, 0), (0, 0, 255), (0, 255, 0))
 
@@ -116,9 +119,12 @@ class PixelRatioTwo(PageTest):
         s.save("ratio-2")
         self.assertEqual(s.image.size, (WINDOW_W * 2, WINDOW_H * 2))
         crisp_stroke(self, s, 180, 212, 40, 30)
-        # Each raster pixel is two by two screen pixels: the 3 px stroke is 6 rows tall.
+        # Each raster pixel is two by two screen pixels: the 3 px stroke's
+        # rows at x = 200 are twice as many on the screen.
+        rows = sum(1 for (c,) in raster_pixels(self.driver, 200, 215, 1, 30) if c == (255, 0, 0))
+        self.assertGreaterEqual(rows, 3)
         col = [s.px[2 * (10 + 200), y][:3] for y in range(2 * (50 + 215), 2 * (50 + 245))]
-        self.assertEqual(sum(1 for c in col if c == (255, 0, 0)), 6, col)
+        self.assertEqual(sum(1 for c in col if c == (255, 0, 0)), 2 * rows, col)
 
 
 class NarrowScreen(PageTest):
@@ -166,6 +172,97 @@ class Zoom(PageTest):
                     " e = e.parentElement) out.push(getComputedStyle(e).touchAction); return out;", *at)
                 zooms = all(v in ("auto", "manipulation", "pinch-zoom") or "pinch-zoom" in v for v in chain)
                 self.assertEqual(zooms, allowed, "%s: touch-action %s along %s" % (what, value, chain))
+
+
+class PointerAtScale:
+    """The page shown at a CSS scale and a device pixel ratio: a place on the
+    screen reaches the lesson as the window pixel shown there, the pixel a
+    1:1 window reports for it."""
+
+    def setUp(self):
+        # Mouse events at fractions of a CSS pixel go through the DevTools protocol.
+        needs(self.driver, "devtools")
+        # As PageTest's, with the controls clicked where the page shows them.
+        scale = min(self.width / WINDOW_W, self.height / WINDOW_H)
+        self.input = Input(self.driver, scale, ((self.width - WINDOW_W * scale) / 2, (self.height - WINDOW_H * scale) / 2))
+        if self.checked("Check3"):
+            self.input.click_client(*NON_CLEAR)
+        self.input.click_client(*INITIAL_SCREEN)
+        settle(self.driver)
+
+    def place(self, x, y):
+        """CSS pixels of the viewport for the real window position (x, y) of
+        the drawing area, from where the page shows its raster."""
+        r = self.driver.execute_script(
+            "const r = document.querySelector('canvas.raster').getBoundingClientRect();"
+            "return [r.left, r.top, r.width / 802];")
+        return r[0] + x * r[2], r[1] + y * r[2]
+
+    def mouse(self, kind, x, y, buttons):
+        cx, cy = self.place(x, y)
+        self.driver.cdp("Input.dispatchMouseEvent", {
+            "type": kind, "x": cx, "y": cy, "button": "left" if kind != "mouseMoved" else "none",
+            "buttons": buttons, "clickCount": 1 if kind != "mouseMoved" else 0})
+
+    def stroke(self, places):
+        self.mouse("mouseMoved", *places[0], 0)
+        self.mouse("mousePressed", *places[0], 1)
+        for p in places[1:]:
+            self.mouse("mouseMoved", *p, 1)
+        self.mouse("mouseReleased", *places[-1], 0)
+        settle(self.driver)
+
+    def vertices(self):
+        ac, cb = self.driver.execute_script(
+            "return Array.from(document.querySelectorAll('svg.lines line')).filter((l) => l.style.display !== 'none')"
+            ".slice(2, 4)"
+            ".map((l) => ['x1', 'y1', 'x2', 'y2'].map((a) => Number(l.getAttribute(a))));")
+        return {"A": math.floor(ac[0]), "B": math.floor(cb[2]), "C": math.floor(ac[2])}
+
+    def test_a_press_at_the_hit_bound_of_a_vertex_picks_it(self):
+        for name, vx, vy in (("A", 600, 150), ("B", 500, 500), ("C", 300, 350)):
+            for side in (1, -1):
+                for beyond in (False, True):
+                    with self.subTest(vertex=name, side=side, beyond=beyond):
+                        self.setUp()
+                        # Inside the bound's pixel, at its far side (0.9 of the
+                        # way, or exactly on its edge); or just beyond it.
+                        bx, by = vx + side * 50, vy + side * 50
+                        into = (0.9 if side > 0 else 0.0) + (side if beyond else 0)
+                        self.stroke([(bx + into, by + into), (bx + into + 20, by + into)])
+                        self.assertEqual(self.vertices()[name], vx if beyond else vx + 20)
+
+    def test_a_memo_stroke_leaves_the_raster_of_one_to_one(self):
+        self.input.click_client(*MEMO)
+        self.input.click_client(*THICK_RED)
+        settle(self.driver)
+        # Places between pixels, then the same pixels at their corners: the
+        # raster of the two is the one a 1:1 window leaves for those pixels.
+        path = [(100, 200), (130, 201), (160, 215), (180, 240), (181, 260)]
+        self.stroke([(x + 0.8, y + 0.7) for (x, y) in path])
+        between = raster_pixels(self.driver, 80, 180, 120, 100)
+        self.input.press_canvas(400, 400, "right")  # a clean raster, the pen kept
+        self.input.release_canvas(400, 400, "right")
+        self.stroke(path)
+        corners = raster_pixels(self.driver, 80, 180, 120, 100)
+        self.assertGreater(sum(row.count((255, 0, 0)) for row in corners), 300, "no stroke")
+        differing = sum(1 for a, b in zip(sum(between, []), sum(corners, [])) if a != b)
+        self.assertEqual(differing, 0)
+        # The 6-pixel pen from (100, 200) to (130, 201) covers rows 197 to 202 at x = 110 and no more.
+        column = [row[0] for row in raster_pixels(self.driver, 110, 190, 1, 20)]
+        self.assertEqual([190 + i for i, c in enumerate(column) if c == (255, 0, 0)], list(range(197, 203)))
+
+
+class EnlargedAtRatioOneAndAHalf(PointerAtScale, PageTest):
+    width, height, ratio = 1376, 1030, 1.5
+
+
+class ReducedAtRatioTwo(PointerAtScale, PageTest):
+    width, height, ratio = 640, 480, 2
+
+
+class ReducedAtRatioOne(PointerAtScale, PageTest):
+    width, height, ratio = 700, 600, 1
 
 
 class FullScreen(PageTest):

@@ -422,5 +422,19 @@ class NameAndExit(PageTest):
         self.assertFalse(self.checked("Check1(0)"))
 
 
+    def test_new_lesson_activated_twice_at_once_starts_one(self):
+        self.input.click_client(*EXIT)
+        settle(self.driver)
+        # Two activations before the page draws again (a key repeating on
+        # the focused button, a quick double click): one lesson.
+        self.driver.execute_script("const b = document.querySelector('#ended button'); b.click(); b.click();")
+        settle(self.driver)
+        self.assertEqual(self.driver.execute_script("return document.querySelectorAll('.window').length"), 1)
+        self.input.click_client(*MEMO)
+        self.input.drag_canvas((100, 250), (300, 250))
+        s = self.shot()
+        self.assertColour(s, 200, 250, is_red, "the lesson on the screen takes no stroke")
+
+
 if __name__ == "__main__":
     unittest.main()
