@@ -794,14 +794,21 @@
   // --- Fitting the window to the screen -----------------------------------------------
 
   // The whole window in the viewport, its aspect kept; the lesson itself
-  // stays in window pixels.
+  // stays in window pixels. The viewport is taken as it was at the zoom the
+  // page opened at: a browser zoom since (a pupil who needs it larger)
+  // enlarges the window by as much, and the stage scrolls, rather than being
+  // fitted away. Browsers tell a zoom by the pixel ratio.
+  let openedRatio = 1;
   function fit() {
     if (!lesson) return;
     const vw = document.documentElement.clientWidth, vh = document.documentElement.clientHeight;
+    const zoom = (window.devicePixelRatio || 1) / openedRatio;
     const { width, height } = LAYOUT.window;
-    const scale = Math.min(vw / width, vh / height);
-    const left = (vw - width * scale) / 2, top = (vh - height * scale) / 2;
+    const scale = Math.min(vw * zoom / width, vh * zoom / height);
+    const w = width * scale, h = height * scale;
+    const left = Math.max(0, (vw - w) / 2), top = Math.max(0, (vh - h) / 2);
     lesson.win.style.transform = 'translate(' + left + 'px,' + top + 'px) scale(' + scale + ')';
+    document.documentElement.classList.toggle('zoomed', w > vw + 0.5 || h > vh + 0.5);
   }
 
   // --- Start ------------------------------------------------------------------------
@@ -852,6 +859,7 @@
     page.ended = document.getElementById('ended');
     page.ask.addEventListener('close', answered);
     page.ended.querySelector('button').addEventListener('click', start);
+    openedRatio = window.devicePixelRatio || 1;
     window.addEventListener('resize', fit);
     window.addEventListener('blur', endGesture);
     window.addEventListener('beforeprint', preparePrint);
