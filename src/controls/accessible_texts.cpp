@@ -14,7 +14,8 @@ struct Entry {
 // One row per control, in the order of Ctl.
 constexpr Entry kTable[] = {
     {Ctl::Title, {"", "題名"}},
-    {Ctl::LineToolButton, {"直線", "直線を引く道具を入れる・切る。入のとき文字が太字。図の上で左ボタンを押したままドラッグして1本引く"}},
+    {Ctl::LineToolButton,
+     {"直線", "直線を引く道具を入れる・切る。入のとき文字が太字。図の上で左ボタンを押したままドラッグして1本引く"}},
     {Ctl::LineRed, {"直線の色 赤", "次に引く直線の色を赤にする"}},
     {Ctl::LineGreen, {"直線の色 緑", "次に引く直線の色を緑にする"}},
     {Ctl::LineBlue, {"直線の色 青", "次に引く直線の色を青にする"}},
@@ -55,7 +56,8 @@ constexpr Entry kTable[] = {
     {Ctl::PrintButton, {"印刷", "名前を入力して、画面を横向きの用紙1枚に印刷する"}},
     {Ctl::ExitButton, {"終了", "すぐに終了する。何も保存しない"}},
     {Ctl::Canvas,
-     {"図", "平行な2直線ℓとm、ℓ上の点A、m上の点B、その間の点C。点をドラッグすると角が変わる。右クリックで書き込みを消す"}},
+     {"図",
+      "平行な2直線ℓとm、ℓ上の点A、m上の点B、その間の点C。点をドラッグすると角が変わる。右クリックで書き込みを消す"}},
 };
 
 static_assert(std::size(kTable) == kControlCount, "every control has a row");
@@ -68,6 +70,8 @@ constexpr bool InLayoutOrder() {
 }
 static_assert(InLayoutOrder(), "the rows follow the order of Ctl");
 
+// One line a row or block as the window shows them.
+// clang-format off
 constexpr std::array<Ctl, kControlCount> kReadingOrder = {
     Ctl::Title,
     Ctl::LineToolButton, Ctl::LineRed, Ctl::LineGreen, Ctl::LineBlue, Ctl::LineBlack,
@@ -87,6 +91,7 @@ constexpr std::array<Ctl, kControlCount> kReadingOrder = {
     Ctl::PrintButton,
     Ctl::ExitButton,
 };
+// clang-format on
 
 constexpr bool EachOnce() {
   std::array<int, kControlCount> seen{};

@@ -146,11 +146,11 @@ TEST_F(Accessibility, ModeButtonsSayWhetherTheirModeIsOn) {
 // memo mode, where the pens take clicks (the line's colours do not).
 TEST_F(Accessibility, TabFollowsTheReadingOrder) {
   const std::vector<Ctl> expected = {
-      Ctl::LineToolButton, Ctl::Slot1,         Ctl::Slot2,         Ctl::Slot3,          Ctl::Slot4,
-      Ctl::Slot5,          Ctl::MemoButton,    Ctl::PenThickRed,   Ctl::PenThickGreen,  Ctl::PenThickBlue,
-      Ctl::EraserThick,    Ctl::PenThinRed,    Ctl::PenThinGreen,  Ctl::PenThinBlue,    Ctl::EraserThin,
-      Ctl::ResetButton,    Ctl::Canvas,        Ctl::GridButton,    Ctl::MeasuresBox,    Ctl::ConstructionD,
-      Ctl::ConstructionE,  Ctl::ConstructionF, Ctl::NonClearBox,   Ctl::PrintButton,    Ctl::ExitButton,
+      Ctl::LineToolButton, Ctl::Slot1,         Ctl::Slot2,        Ctl::Slot3,         Ctl::Slot4,
+      Ctl::Slot5,          Ctl::MemoButton,    Ctl::PenThickRed,  Ctl::PenThickGreen, Ctl::PenThickBlue,
+      Ctl::EraserThick,    Ctl::PenThinRed,    Ctl::PenThinGreen, Ctl::PenThinBlue,   Ctl::EraserThin,
+      Ctl::ResetButton,    Ctl::Canvas,        Ctl::GridButton,   Ctl::MeasuresBox,   Ctl::ConstructionD,
+      Ctl::ConstructionE,  Ctl::ConstructionF, Ctl::NonClearBox,  Ctl::PrintButton,   Ctl::ExitButton,
       Ctl::LineToolButton,
   };
   ClickWidget(Ctl::MemoButton);
