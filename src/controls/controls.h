@@ -35,7 +35,7 @@ struct TextStyle {
   friend bool operator==(const TextStyle&, const TextStyle&) = default;
 };
 
-// In the layout's order (also the order of keyboard focus).
+// In the layout's order (keyboard focus follows ReadingOrder(), accessible_texts.h).
 enum class Ctl : int {
   Title,
   LineToolButton,

@@ -1,25 +1,12 @@
-// Japanese names and descriptions for screen readers. Many captions are terse
-// ("Ｙ", "1", "angle") or English ("nonClear"), and the mode buttons show
-// their state only by bold type, which a screen reader cannot see.
+// The controls' Japanese names and descriptions (controls/accessible_texts.h)
+// given to the widgets, and the mode buttons' state in their names.
 #pragma once
 
-#include <string_view>
-
-#include "controls/controls.h"
+#include "controls/accessible_texts.h"
 
 class QWidget;
 
 namespace lesson::ui {
-
-struct AccessibleText {
-  // Empty: the widget's own text is its name (the measures and the heading,
-  // whose text is what the reader should hear).
-  std::string_view name;
-  std::string_view description;
-};
-
-// The text of every control of the window and of the canvas.
-AccessibleText AccessibleTextOf(Ctl c);
 
 // Sets the accessible name and description of the widget made for c. Call it
 // once where the widget is created.

@@ -173,9 +173,14 @@ void MainWindow::Build() {
     SetAccessibleText(w, id);
     widgets_[i] = w;
   }
-  // The drawing area in reading order: after the top row, before the right column.
-  setTabOrder(widget(Ctl::ResetButton), canvas_->area());
-  setTabOrder(canvas_->area(), widget(Ctl::GridButton));
+  // Tab in reading order, the drawing area after the top row.
+  QWidget* previous = nullptr;
+  for (const Ctl c : ReadingOrder()) {
+    QWidget* w = c == Ctl::Canvas ? canvas_->area() : widget(c);
+    if ((w->focusPolicy() & Qt::TabFocus) == 0) continue;
+    if (previous != nullptr) setTabOrder(previous, w);
+    previous = w;
+  }
 }
 
 void MainWindow::OnClick(Ctl c) {

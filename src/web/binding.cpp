@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "controls/accessible_texts.h"
 #include "controls/layout_rules.h"
 #include "lesson/lesson.h"
 #include "lesson/platform.h"
@@ -310,8 +311,22 @@ const std::string& Session::Layout() {
     j.Bool(c.sizedToText);
     j.Key("alignRight");
     j.Bool(c.alignRight);
+    const Ctl id = static_cast<Ctl>(&c - Inventory().data());
+    const AccessibleText heard = AccessibleTextOf(id);
+    j.Key("accessibleName");
+    j.String(heard.name);
+    j.Key("description");
+    j.String(heard.description);
+    j.Key("group");
+    j.String(OptionGroupOf(id));
+    j.Key("mode");
+    j.Bool(IsModeButton(id));
     j.Close('}');
   }
+  j.Close(']');
+  j.Key("readingOrder");
+  j.Open('[');
+  for (const Ctl c : ReadingOrder()) j.Int(static_cast<int>(c));
   j.Close(']');
   j.Key("labels");
   j.Open('[');

@@ -8,6 +8,11 @@ Content-Security-Policy lets nothing but its two inline blocks run or style,
 and fonts and pictures come only from data: addresses, so the page can make
 no request of any kind.
 
+With --site it also writes a folder for a web host: the same page as
+index.html, a web app manifest with the program's icons and a service
+worker (sw.js) that keeps them for use offline; that page's policy also
+lets it load its manifest, icons and worker from its own folder.
+
 Run by /usr/bin/python3 (Debian's fontTools and brotli).
 """
 import argparse
@@ -17,6 +22,7 @@ import io
 import json
 import os
 import re
+import shutil
 import subprocess
 import sys
 
@@ -110,10 +116,91 @@ def sha256(text):
     return "'sha256-" + base64.b64encode(hashlib.sha256(text.encode("utf-8")).digest()).decode("ascii") + "'"
 
 
+# The icons a home screen or an install dialog picks from (packaging/icons/).
+SITE_ICONS = (48, 64, 128, 256)
+# Registers the worker once the page has loaded; a page opened from a file,
+# or where workers are not allowed, simply runs without it.
+SITE_SCRIPT = """'use strict';
+if ('serviceWorker' in navigator && window.isSecureContext) {
+  window.addEventListener('load', () => { navigator.serviceWorker.register('sw.js').catch(() => {}); });
+}
+"""
+
+
+def desktop_entry(key):
+    """A Japanese value of the program's desktop entry (its name, its comment)."""
+    with open(os.path.join(ROOT, "packaging/jp.heikousen.heikousen.desktop"), encoding="utf-8") as f:
+        for line in f:
+            if line.startswith(key + "[ja]="):
+                return line.split("=", 1)[1].strip()
+    sys.exit("make_page: FAILED: no %s[ja] in the desktop entry" % key)
+
+
+def csp_of(script_hashes, style, site):
+    """Nothing may be fetched, framed, submitted or connected to; the inline
+    blocks run by their hashes, and WebAssembly may be compiled. On a web
+    host the page may also take its manifest, icons and worker from its own
+    folder."""
+    return "; ".join([
+        "default-src 'none'",
+        "script-src " + " ".join(script_hashes) + " 'wasm-unsafe-eval'",
+        "style-src " + sha256(style),
+        "img-src data:" + (" 'self'" if site else ""),
+        "font-src data:",
+    ] + (["manifest-src 'self'", "worker-src 'self'"] if site else []) + [
+        "base-uri 'none'",
+        "form-action 'none'",
+    ])
+
+
+def write_site(folder, template, style, script, ground):
+    os.makedirs(os.path.join(folder, "icons"), exist_ok=True)
+    icons = []
+    for size in SITE_ICONS:
+        name = "icons/heikousen-%d.png" % size
+        shutil.copyfile(os.path.join(ROOT, "packaging", name), os.path.join(folder, name))
+        icons.append({"src": name, "sizes": "%dx%d" % (size, size), "type": "image/png"})
+    shutil.copyfile(os.path.join(ROOT, "packaging/icons/heikousen.svg"), os.path.join(folder, "icons/heikousen.svg"))
+    icons.append({"src": "icons/heikousen.svg", "sizes": "any", "type": "image/svg+xml"})
+    title = desktop_entry("Name")
+    manifest = {
+        "name": title, "short_name": title, "description": desktop_entry("Comment"), "lang": "ja",
+        "start_url": "./", "scope": "./", "display": "standalone",
+        "background_color": ground, "theme_color": ground, "icons": icons,
+    }
+    manifest_text = json.dumps(manifest, ensure_ascii=False, indent=1) + "\n"
+
+    head = ('<link rel="manifest" href="manifest.webmanifest">\n'
+            '<link rel="icon" href="icons/heikousen.svg" type="image/svg+xml">\n'
+            '<link rel="apple-touch-icon" href="icons/heikousen-256.png">\n'
+            '<meta name="theme-color" content="%s">\n' % ground)
+    page = (template.replace("@CSP@", csp_of([sha256(script), sha256(SITE_SCRIPT)], style, True))
+            .replace("</head>", head + "</head>")
+            .replace("</body>", "<script>" + SITE_SCRIPT + "</script>\n</body>")
+            .replace("@STYLE@", style).replace("@SCRIPT@", script))
+    files = {"index.html": page, "manifest.webmanifest": manifest_text}
+    for name, text in files.items():
+        with open(os.path.join(folder, name), "w", encoding="utf-8", newline="\n") as f:
+            f.write(text)
+
+    # The worker's cache is named after everything it keeps.
+    kept = ["./", "manifest.webmanifest"] + [i["src"] for i in icons]
+    digest = hashlib.sha256(page.encode("utf-8") + manifest_text.encode("utf-8"))
+    for i in icons:
+        with open(os.path.join(folder, i["src"]), "rb") as f:
+            digest.update(f.read())
+    with open(os.path.join(HERE, "sw.js"), encoding="utf-8") as f:
+        worker = f.read()
+    worker = worker.replace("@VERSION@", digest.hexdigest()[:16]).replace("@FILES@", json.dumps(kept))
+    with open(os.path.join(folder, "sw.js"), "w", encoding="utf-8", newline="\n") as f:
+        f.write(worker)
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--module", required=True, help="the module's loader (lesson_web.js), its .wasm beside it")
     ap.add_argument("--out", required=True)
+    ap.add_argument("--site", help="a folder for a web host: the page as index.html, its manifest, icons and worker")
     args = ap.parse_args()
 
     with open(args.module, encoding="utf-8") as f:
@@ -149,24 +236,15 @@ def main():
     if "</script" in script.lower() or "</style" in style.lower():
         sys.exit("make_page: FAILED: a closing tag inside an inline block")
 
-    # Nothing may be fetched, framed, submitted or connected to; the two
-    # inline blocks run by their hashes, and WebAssembly may be compiled.
-    csp = "; ".join([
-        "default-src 'none'",
-        "script-src " + sha256(script) + " 'wasm-unsafe-eval'",
-        "style-src " + sha256(style),
-        "img-src data:",
-        "font-src data:",
-        "base-uri 'none'",
-        "form-action 'none'",
-    ])
-
     with open(os.path.join(HERE, "page.html"), encoding="utf-8") as f:
-        page = f.read()
-    page = page.replace("@CSP@", csp).replace("@STYLE@", style).replace("@SCRIPT@", script)
+        template = f.read()
+    page = template.replace("@CSP@", csp_of([sha256(script)], style, False)).replace("@STYLE@", style).replace(
+        "@SCRIPT@", script)
     os.makedirs(os.path.dirname(os.path.abspath(args.out)), exist_ok=True)
     with open(args.out, "w", encoding="utf-8", newline="\n") as f:
         f.write(page)
+    if args.site:
+        write_site(args.site, template, style, script, layout["window"]["ground"])
 
 
 if __name__ == "__main__":

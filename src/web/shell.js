@@ -163,12 +163,18 @@
       area: null, shape: null, scheduled: false, ended: false,
     };
 
+    // What assistive technology hears, from the module: each control's
+    // Japanese name where its caption is terse, its description, the option
+    // buttons' named groups; the page's order is the reading order.
+    const descriptions = el('div', null, win);
+    descriptions.hidden = true;
+    const groups = new Map();  // group name -> its element
     layout.controls.forEach((c, i) => {
       let root;
       const shown = { root: null, input: null, text: null, c, trimLeft: 0 };
       switch (c.kind) {
         case 'button': {
-          root = el('button', 'ctl button', win);
+          root = el('button', 'ctl button', null);
           root.type = 'button';
           shown.text = root;
           root.addEventListener('click', () => send(() => click(i)));
@@ -178,28 +184,50 @@
         case 'option': {
           // The model owns the state: a click is reported and undone, and the
           // next frame shows what the model made of it.
-          root = el('label', 'ctl ' + c.kind, win);
+          root = el('label', 'ctl ' + c.kind, null);
           const input = el('input', null, root);
           input.type = c.kind === 'check' ? 'checkbox' : 'radio';
+          if (c.accessibleName) input.setAttribute('aria-label', c.accessibleName);
+          if (c.group) {
+            // One stop for Tab per group, the arrows within it, as a page's radio buttons.
+            input.name = 'group-' + c.group;
+            if (!groups.has(c.group)) {
+              const g = el('div', 'group', null);
+              g.setAttribute('role', 'radiogroup');
+              g.setAttribute('aria-label', c.group);
+              groups.set(c.group, g);
+            }
+          }
           shown.text = el('span', 'caption', root);
           shown.input = input;
           input.addEventListener('click', (e) => {
             e.preventDefault();
             send(() => click(i));
           });
+          if (c.group) input.addEventListener('keydown', (e) => arrowInGroup(e, groups.get(c.group)));
           break;
         }
         case 'label': {
-          root = el('div', 'ctl label', win);
+          root = el('div', 'ctl label', null);
           shown.text = root;
           shown.stretch = c.alignRight ? measureStretch(c.style) : faceStretch[c.style.face];
+          if (c.name === layout.controls[layout.readingOrder[0]].name) {
+            root.setAttribute('role', 'heading');  // the window's title
+            root.setAttribute('aria-level', '1');
+          }
           break;
         }
         case 'canvas': {
-          root = el('div', 'ctl frame', win);
+          root = el('div', 'ctl frame', null);
           buildCanvas(L, root, layout);
           break;
         }
+      }
+      if (c.description && c.kind !== 'label' && c.kind !== 'canvas') {
+        const d = el('div', null, descriptions);
+        d.id = 'describe-' + i;
+        d.textContent = c.description;
+        (shown.input || root).setAttribute('aria-describedby', d.id);
       }
       root.dataset.name = c.name;  // the layout's name, for tools that read the page
       place(root, c.left, c.top, c.width, c.height);
@@ -216,9 +244,31 @@
       L.controls.push(shown);
     });
 
+    // In reading order, each option group's members inside it.
+    for (const i of layout.readingOrder) {
+      const s = L.controls[i];
+      const g = s.c.group && groups.get(s.c.group);
+      if (g && !g.parentNode) win.appendChild(g);
+      (g || win).appendChild(s.root);
+    }
     buildKeys(L, win, layout);
     buildFullScreen(L, win);
     return L;
+  }
+
+  // The arrows go round the enabled members of an option group and choose
+  // the one they reach, in every engine (some move nothing by themselves).
+  const ARROW_STEP = { ArrowRight: 1, ArrowDown: 1, ArrowLeft: -1, ArrowUp: -1 };
+  function arrowInGroup(e, group) {
+    const step = ARROW_STEP[e.key];
+    if (!step || e.altKey || e.ctrlKey || e.metaKey) return;
+    e.preventDefault();
+    const members = [...group.querySelectorAll('input')].filter((m) => !m.disabled);
+    const at = members.indexOf(e.currentTarget);
+    if (at < 0 || members.length < 2) return;
+    const next = members[(at + step + members.length) % members.length];
+    next.focus();
+    next.click();
   }
 
   function buildCanvas(L, frame, layout) {
@@ -306,9 +356,6 @@
   function buildKeys(L, win, layout) {
     const area = L.area;
     const box = area.parentNode;  // the canvas's frame
-    const top = layout.controls.find((c) => c.kind === 'canvas').top;
-    const below = L.controls.find((s) => s.c.kind !== 'canvas' && s.c.top >= top && s.root.parentNode === win);
-    if (below) win.insertBefore(box, below.root);
     area.tabIndex = 0;
     area.setAttribute('role', 'application');
     area.setAttribute('aria-label', layout.areaName);
@@ -347,12 +394,14 @@
   }
 
   // Projectors and boards: the whole screen for the window. Not part of the
-  // lesson's layout; it sits in the free space right of the heading.
+  // lesson's layout; it sits in the free space right of the heading, and
+  // comes right after it in reading order.
   function buildFullScreen(L, win) {
     const root = document.documentElement;
     const request = root.requestFullscreen || root.webkitRequestFullscreen;
     if (!request || !(document.fullscreenEnabled || document.webkitFullscreenEnabled)) return;
-    const b = el('button', 'fullscreen', win);
+    const b = el('button', 'fullscreen', null);
+    win.insertBefore(b, L.controls[L.layout.readingOrder[0]].root.nextSibling);
     b.type = 'button';
     b.id = 'fullscreen';
     const showState = () => {
@@ -503,7 +552,8 @@
     if (c.kind !== 'canvas') {
       s.root.style.fontWeight = bold ? '700' : '400';
       if (c.kind === 'label') showWindowLabel(s, i, bold, caption);
-      if (c.kind === 'button') s.root.setAttribute('aria-pressed', bold ? 'true' : 'false');
+      // A mode button is a toggle, its state the bold type; the rest act once.
+      if (c.mode) s.root.setAttribute('aria-pressed', bold ? 'true' : 'false');
     }
     s.root.hidden = !visible;
   }
@@ -686,14 +736,21 @@
   // --- Fitting the window to the screen -----------------------------------------------
 
   // The whole window in the viewport, its aspect kept; the lesson itself
-  // stays in window pixels.
+  // stays in window pixels. The viewport is taken as it was at the zoom the
+  // page opened at: a browser zoom since (a pupil who needs it larger)
+  // enlarges the window by as much, and the stage scrolls, rather than being
+  // fitted away. Browsers tell a zoom by the pixel ratio.
+  let openedRatio = 1;
   function fit() {
     if (!lesson) return;
     const vw = document.documentElement.clientWidth, vh = document.documentElement.clientHeight;
+    const zoom = (window.devicePixelRatio || 1) / openedRatio;
     const { width, height } = LAYOUT.window;
-    const scale = Math.min(vw / width, vh / height);
-    const left = (vw - width * scale) / 2, top = (vh - height * scale) / 2;
+    const scale = Math.min(vw * zoom / width, vh * zoom / height);
+    const w = width * scale, h = height * scale;
+    const left = Math.max(0, (vw - w) / 2), top = Math.max(0, (vh - h) / 2);
     lesson.win.style.transform = 'translate(' + left + 'px,' + top + 'px) scale(' + scale + ')';
+    document.documentElement.classList.toggle('zoomed', w > vw + 0.5 || h > vh + 0.5);
   }
 
   // --- Start ------------------------------------------------------------------------
@@ -747,6 +804,7 @@
     page.ended = document.getElementById('ended');
     page.ask.addEventListener('close', answered);
     page.ended.querySelector('button').addEventListener('click', start);
+    openedRatio = window.devicePixelRatio || 1;
     window.addEventListener('resize', fit);
     window.addEventListener('blur', endGesture);
     window.addEventListener('beforeprint', preparePrint);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QApplication>
 #include <QSet>
 #include <QTest>
 #include <QWidget>
@@ -11,8 +12,10 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "support/fake_platform.h"
+#include "ui/canvas_widget.h"
 #include "ui/main_window.h"
 
 namespace lesson::ui {
@@ -136,6 +139,33 @@ TEST_F(Accessibility, ModeButtonsSayWhetherTheirModeIsOn) {
   ClickWidget(Ctl::ResetButton);  // 初期画面 switches everything off
   EXPECT_EQ(Name(Ctl::GridButton), QString::fromUtf8("方眼（切）"));
   EXPECT_EQ(Name(Ctl::LineToolButton), QString::fromUtf8("直線（切）"));
+}
+
+// Tab goes row by row as the window reads: the upper pen row ("太字") before
+// the lower, the drawing area after the top band, then the right column. In
+// memo mode, where the pens take clicks (the line's colours do not).
+TEST_F(Accessibility, TabFollowsTheReadingOrder) {
+  const std::vector<Ctl> expected = {
+      Ctl::LineToolButton, Ctl::Slot1,         Ctl::Slot2,        Ctl::Slot3,         Ctl::Slot4,
+      Ctl::Slot5,          Ctl::MemoButton,    Ctl::PenThickRed,  Ctl::PenThickGreen, Ctl::PenThickBlue,
+      Ctl::EraserThick,    Ctl::PenThinRed,    Ctl::PenThinGreen, Ctl::PenThinBlue,   Ctl::EraserThin,
+      Ctl::ResetButton,    Ctl::Canvas,        Ctl::GridButton,   Ctl::MeasuresBox,   Ctl::ConstructionD,
+      Ctl::ConstructionE,  Ctl::ConstructionF, Ctl::NonClearBox,  Ctl::PrintButton,   Ctl::ExitButton,
+      Ctl::LineToolButton,
+  };
+  ClickWidget(Ctl::MemoButton);
+  ASSERT_TRUE(window->lesson().ctl(Ctl::PenThickRed).enabled);
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  window->widget(Ctl::LineToolButton)->setFocus(Qt::TabFocusReason);
+  QWidget* area = window->canvas()->area();
+  for (std::size_t i = 1; i < expected.size(); ++i) {
+    QTest::keyClick(window->windowHandle(), Qt::Key_Tab);
+    QWidget* want = expected[i] == Ctl::Canvas ? area : window->widget(expected[i]);
+    QWidget* got = QApplication::focusWidget();
+    ASSERT_EQ(got, want) << "Tab " << i << ": " << (got ? got->objectName().toStdString() : "nothing") << " instead of "
+                         << (want ? want->objectName().toStdString() : "the drawing area");
+  }
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ import time
 ENGINE = os.environ.get("LESSON_ENGINE", "chromium")
 
 BUTTON_NUMBER = {"left": 0, "middle": 1, "right": 2}
-KEYS = {" ": " ", "Enter": "\ue007", "Tab": "\ue004"}
+KEYS = {" ": " ", "Enter": "\ue007", "Tab": "\ue004", "ArrowRight": "\ue014"}
 
 
 class Unsupported(Exception):
@@ -108,7 +108,8 @@ class Chromium(Browser):
             "touchPoints": [{"x": x, "y": y, "id": 1, "radiusX": 4, "radiusY": 4, "force": 1} for (x, y) in points]})
 
     def key(self, key):
-        code = {" ": ("Space", 32, " "), "Enter": ("Enter", 13, "\r"), "Tab": ("Tab", 9, "")}[key]
+        code = {" ": ("Space", 32, " "), "Enter": ("Enter", 13, "\r"), "Tab": ("Tab", 9, ""),
+                "ArrowRight": ("ArrowRight", 39, "")}[key]
         for kind in ("keyDown", "keyUp"):
             self.cdp("Input.dispatchKeyEvent", {
                 "type": kind, "key": key, "code": code[0], "windowsVirtualKeyCode": code[1],

@@ -6,10 +6,10 @@ report with the area focused."""
 import os
 import unittest
 
+from access_test import AXE, axe_violations
 from harness import PageTest, describe, is_rgb, settle
 
 FOCUS_MARK = (160, 0, 160)
-AXE = os.environ.get("LESSON_AXE", os.path.join(os.path.dirname(__file__), "../../build/npm/node_modules/axe-core/axe.min.js"))
 
 KEYS = {
     "Tab": ("Tab", 9, ""), "ArrowLeft": ("ArrowLeft", 37, ""), "ArrowUp": ("ArrowUp", 38, ""),
@@ -17,10 +17,6 @@ KEYS = {
     " ": ("Space", 32, " "), "a": ("KeyA", 65, "a"), "c": ("KeyC", 67, "c"),
 }
 SHIFT = 8
-# What axe-core reports of the page as a whole, not of the drawing area: the
-# viewport that forbids zoom, and content outside landmarks. Both are being
-# mended on their own; this list goes once they are.
-MENDED_APART = ("meta-viewport", "region")
 
 
 def is_mark(c):
@@ -143,12 +139,7 @@ class Keys(PageTest):
         self.tab_to_area()
         self.key("c")
         self.key("ArrowRight")
-        with open(AXE, encoding="utf-8") as f:
-            self.driver.execute_script(f.read())
-        violations = self.driver.execute_async_script(
-            "const done = arguments[arguments.length - 1];"
-            "axe.run(document).then((r) => done(r.violations.filter((v) => !arguments[0].includes(v.id)).map((v) => v.id + ': ' +"
-            " v.nodes.map((n) => n.target.join(' ')).join(', '))), (e) => done(['axe failed: ' + e]));", list(MENDED_APART))
+        violations = axe_violations(self.driver)
         self.assertEqual(self.focused(), "area")
         self.maxDiff = None
         self.assertEqual(violations, [])

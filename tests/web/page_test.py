@@ -10,7 +10,7 @@ import unittest
 import urllib.request
 
 from harness import (INITIAL_SCREEN, MEMO, NON_CLEAR, PAGE, THICK_RED, WINDOW_H, WINDOW_W, Input, PageTest, click_element,
-                     describe, is_blue, is_dark, is_red, is_white, needs, open_page, raster_pixels, settle, shot,
+                     describe, is_blue, is_dark, is_red, is_rgb, is_white, needs, open_page, raster_pixels, settle, shot,
                      start_browser, stop_browser, wait_for)
 
 PURE = ((255, 0, 0), (255, 255, 255), (0, 0, 0), (0, 0, 255), (0, 255, 0))
@@ -145,6 +145,7 @@ class NarrowScreen(PageTest):
 
         i = Input(self.driver, scale, origin)
         i.drag_canvas((300, 390), (400, 340), step=8)
+        settle(self.driver)  # the release's frame is on the screen
         s = shot(self.driver, scale, origin)
         self.assertTrue(is_red(s.canvas(412, 302)), "the mark of c did not follow to (400, 300): %s" %
                         describe(s.canvas(412, 302)))
@@ -263,6 +264,53 @@ class ReducedAtRatioTwo(PointerAtScale, PageTest):
 
 class ReducedAtRatioOne(PointerAtScale, PageTest):
     width, height, ratio = 700, 600, 1
+
+
+class BrowserZoom(PageTest):
+    """A browser zoom as the page sees one: the viewport in CSS pixels
+    shrinks by the zoom and the pixel ratio grows by it (the automation
+    sets both; no engine here has a zoom command of its own)."""
+
+    def tearDown(self):
+        super().tearDown()
+        self.driver.set_viewport(WINDOW_W, WINDOW_H, 1)
+        settle(self.driver)
+
+    def window_box(self):
+        return self.driver.execute_script(
+            "const r = document.getElementById('window').getBoundingClientRect(); return [r.left, r.top, r.width];")
+
+    def test_a_zoom_after_opening_enlarges_the_window_and_the_stage_scrolls(self):
+        needs(self.driver, "pixel-ratio")
+        self.driver.set_viewport(WINDOW_W // 2, WINDOW_H // 2, 2)  # 200 %
+        wait_for(self.driver, lambda: self.driver.execute_script("return innerWidth") == WINDOW_W // 2,
+                 what="the zoomed viewport")
+        settle(self.driver)
+        left, top, width = self.window_box()
+        self.assertAlmostEqual(width, WINDOW_W, delta=2, msg="the page shrank itself back under the zoom")
+        self.assertEqual((round(left), round(top)), (0, 0))
+        # Twice as large on the screen: the canvas's 2-pixel frame is 4 screen pixels wide.
+        s = shot(self.driver, 2.0, (0, 0))
+        frame = [s.px[x, 600][:3] for x in range(14, 22)]
+        self.assertEqual([is_rgb(c, 128, 128, 128, 12) for c in frame], [False, False] + [True] * 4 + [False, False],
+                         frame)
+        # The stage scrolls to the rest, which still takes clicks in window pixels.
+        self.driver.execute_script("const st = document.getElementById('stage'); st.scrollTo(st.scrollWidth, 0);")
+        settle(self.driver)
+        left, top, width = self.window_box()
+        shown = self.driver.execute_script("return document.getElementById('stage').clientWidth")  # less a scroll bar
+        self.assertAlmostEqual(left + width, shown, delta=2, msg="the right edge cannot be scrolled to")
+        weight = "return getComputedStyle(document.querySelector('[data-name=Command4]')).fontWeight"
+        Input(self.driver, 1.0, (left, top)).click_client(872, 80)  # 方眼, beyond the first view
+        settle(self.driver)
+        self.assertEqual(self.driver.execute_script(weight), "700", "方眼 took no click after scrolling")
+
+        # Back to 100 %: the window fits the viewport again.
+        self.driver.set_viewport(WINDOW_W, WINDOW_H, 1)
+        wait_for(self.driver, lambda: self.driver.execute_script("return innerWidth") == WINDOW_W,
+                 what="the viewport back at 100 %")
+        settle(self.driver)
+        self.assertEqual([round(v) for v in self.window_box()], [0, 0, WINDOW_W])
 
 
 class FullScreen(PageTest):
