@@ -1,7 +1,6 @@
 // The canvas of the window; see canvas_widget.h.
 #include "ui/canvas_widget.h"
 
-#include <QAccessible>
 #include <QApplication>
 #include <QBackingStore>
 #include <QKeyEvent>
@@ -17,6 +16,7 @@
 
 #include "controls/layout_rules.h"
 #include "lesson/texts.h"
+#include "ui/announcement.h"
 #include "ui/convert.h"
 #include "ui/fonts.h"
 
@@ -132,8 +132,8 @@ DrawingArea::DrawingArea(Lesson& lesson, std::function<void(bool move)> afterEve
   setMouseTracking(true);  // moves without a button centre the eraser cursor
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::StrongFocus);
+  KeepSpokenDescription(this, ToQString(kDrawingAreaHelp));  // before anything names the area
   setAccessibleName(ToQString(kDrawingAreaName));
-  setAccessibleDescription(ToQString(kDrawingAreaHelp));
   ExactPointer::Get();
 
   // Object names for finding them: their role in the overlay.
@@ -564,17 +564,11 @@ void DrawingArea::keyReleaseEvent(QKeyEvent* e) {
 }
 
 // Qt 6.4 has no announcement event. The area's description becomes the
-// words and Qt tells the change (DescriptionChanged, over AT-SPI
-// "accessible-description"), which Orca speaks for the object that has the
-// focus; the name stays what the area is. The description goes back to the
-// help when the focus leaves, so nothing said earlier (a measure since
-// hidden) is heard again.
-void DrawingArea::Announce(const QString& words) {
-  if (accessibleDescription() == words) return;
-  setAccessibleDescription(words);  // which tells no one by itself in Qt 6.4
-  QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
-  QAccessible::updateAccessibility(&changed);
-}
+// words, sent with the change (AT-SPI "accessible-description"), which Orca
+// speaks for the object that has the focus; the name stays what the area is.
+// The description goes back to the help when the focus leaves, so nothing
+// said earlier (a measure since hidden) is heard again.
+void DrawingArea::Announce(const QString& words) { AnnounceDescription(this, words); }
 
 void DrawingArea::focusInEvent(QFocusEvent* e) {
   QWidget::focusInEvent(e);
@@ -584,7 +578,7 @@ void DrawingArea::focusInEvent(QFocusEvent* e) {
 void DrawingArea::focusOutEvent(QFocusEvent* e) {
   QWidget::focusOutEvent(e);
   lesson_.EndKeyChoice();
-  setAccessibleDescription(ToQString(kDrawingAreaHelp));
+  ChangeDescriptionAfterFocusLeft(this, ToQString(kDrawingAreaHelp));
   afterEvent_(false);
   FocusChanged();
 }

@@ -6,9 +6,10 @@ accessibility bus (at-spi-bus-launcher) and its registry (at-spi2-registryd),
 an Xvfb, and the real program with Qt's AT-SPI bridge always on. This process
 is the screen reader: it listens on the accessibility bus with pyatspi as
 Orca does, finds the drawing area by its Japanese name, and presses real keys
-through XTest (xdotool). The words Orca would speak are the area's
-description as the change event carries it; the measures are read from the
-labels on the screen, through AT-SPI as well.
+through XTest (xdotool). The words Orca would speak are the new description
+as the change event itself carries it (its value, not the object read again
+afterwards); the measures are read from the labels on the screen, through
+AT-SPI as well.
 
 Run as: /usr/bin/python3 screen_reader_test.py PROGRAM
 (LESSON_PROGRAM may name the program instead; LESSON_E2E_ARTEFACT_DIR is
@@ -27,11 +28,15 @@ PROGRAM = os.environ.get("LESSON_PROGRAM", "")
 ARTEFACTS = os.environ.get("LESSON_E2E_ARTEFACT_DIR", tempfile.gettempdir())
 
 AREA_NAME = "図：平行線ℓとm、点Ａ、Ｂ、Ｃ"
+AREA_HELP = ("Ａ、Ｂ、Ｃのキーで点を選び、矢印キーで1ピクセルずつ、Shift キーを押しながらなら10ピクセルずつ動かします。"
+             "Esc キーで点を離します。")
 ANGLE_BOX = "角の大きさを表示"
 # The measure labels are named by their own text; their descriptions say which they are.
 MEASURE_DESCRIPTIONS = ("∠ａ の大きさ（度）", "∠ｂ の大きさ（度）", "∠ｃ の大きさ（度）。∠ａ と ∠ｂ の和")
 DESCRIPTION_CHANGED = "object:property-change:accessible-description"
 NAME_CHANGED = "object:property-change:accessible-name"
+FOCUSED = "object:state-changed:focused"
+NOT_TEXT = "<not text> "
 
 # Set by setUpModule once the buses run: pyatspi finds the accessibility bus
 # through the session bus when it is first imported.
@@ -257,8 +262,9 @@ class ScreenReader(unittest.TestCase):
         # Listening before the program starts, as Orca does: the bridge
         # learns of the listener from the registry.
         self.events = []
+        self.locus = None  # the object that has the focus as the events tell it, in their order
         self.listener = self._heard
-        pyatspi.Registry.registerEventListener(self.listener, DESCRIPTION_CHANGED, NAME_CHANGED)
+        pyatspi.Registry.registerEventListener(self.listener, DESCRIPTION_CHANGED, NAME_CHANGED, FOCUSED)
         env = dict(desktop.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1", QT_QPA_PLATFORM="xcb",
                    CUPS_SERVER=os.path.join(desktop.folder, "no-cups"))
         self.log_name = "program-" + self._testMethodName
@@ -278,18 +284,25 @@ class ScreenReader(unittest.TestCase):
         self.assertTrue(wait_until(lambda: has(frame, pyatspi.STATE_ACTIVE), 10), "the window never became active")
 
     def _heard(self, event):
-        # Qt 6.4 sends the object itself as the event's value, not its new
-        # text; libatspi then forgets what it kept of the object, so the
-        # source is read afresh here, at the event, as a screen reader does.
+        # The words as the event itself carries them, which is what Orca
+        # speaks of a description change; a value that is not text (Qt 6.4's
+        # own event sends the object) is kept as such, to be reported.
+        # Orca speaks a description change only of the object that last
+        # took the focus: whether this one did is kept with the words.
         source = event.source
         if source is None:
             return
-        words = event.any_data if isinstance(event.any_data, str) else (
-            source.description if event.type == DESCRIPTION_CHANGED else source.name)
-        self.events.append((event.type, source.name, words))
+        if event.type.startswith(FOCUSED):
+            if event.detail1:
+                self.locus = source.name
+            return
+        words = event.any_data
+        if not isinstance(words, str):
+            words = NOT_TEXT + type(words).__name__
+        self.events.append((event.type, source.name, words, source.name == self.locus))
 
     def _end_program(self):
-        pyatspi.Registry.deregisterEventListener(self.listener, DESCRIPTION_CHANGED, NAME_CHANGED)
+        pyatspi.Registry.deregisterEventListener(self.listener, DESCRIPTION_CHANGED, NAME_CHANGED, FOCUSED)
         running = self.program.poll() is None
         desktop.processes.stop(self.program)
         log = desktop.processes.log(self.log_name)
@@ -355,11 +368,18 @@ class ScreenReader(unittest.TestCase):
 
     def told(self):
         """The words announced for the drawing area, in order."""
-        return [words for kind, source, words in self.events if kind == DESCRIPTION_CHANGED and source == AREA_NAME]
+        return [words for kind, source, words, _ in self.events if kind == DESCRIPTION_CHANGED and source == AREA_NAME]
+
+    def spoken(self):
+        """Of those, the words Orca speaks: told while the area had the focus."""
+        return [words for kind, source, words, focused in self.events
+                if kind == DESCRIPTION_CHANGED and source == AREA_NAME and focused]
 
     def wait_told(self, words, seconds=10):
         wait_until(lambda: self.told() and self.told()[-1] == words, seconds)
         self.assertEqual(self.told()[-1:], [words], "all the words told: %r" % self.told())
+        self.assertFalse([w for w in self.told() if w.startswith(NOT_TEXT)],
+                         "a change was told without its words: %r" % self.told())
         # What a screen reader reads when it asks the area itself.
         self.assertEqual(self.area.description, words)
 
@@ -382,6 +402,14 @@ class ScreenReader(unittest.TestCase):
         self.choose_c_and_move_it()
         self.wait_told("点Ｃを動かしました。左から303、上から350。")
         self.assertFalse([w for w in self.told() if "∠" in w], "a measure was told while hidden")
+        self.assertEqual(self.spoken(), self.told(), "told while the area did not have the focus")
+
+        # Leaving: the area's help again, for whoever reads the area later,
+        # but not spoken on the way out.
+        self.xdotool("key", "Tab")
+        self.wait_told(AREA_HELP)
+        self.assertNotEqual(self.locus, AREA_NAME)
+        self.assertNotIn(AREA_HELP, self.spoken())
 
     def test_with_angle_checked_the_measures_on_the_screen_are_told(self):
         box = wait_until(lambda: self._find(name=ANGLE_BOX), 5)
