@@ -13,7 +13,7 @@
 #include <string>
 
 #include "support/fake_platform.h"
-#include "ui/main_window.h"
+#include "ui/window/main_window.h"
 
 namespace lesson::ui {
 namespace {

@@ -26,8 +26,8 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 
 #include "lesson/texts.h"
 #include "support/fake_platform.h"
-#include "ui/main_window.h"
-#include "ui/qt_platform.h"
+#include "ui/print/qt_platform.h"
+#include "ui/window/main_window.h"
 
 namespace lesson::ui {
 namespace {

@@ -26,11 +26,11 @@
 #include "lesson/texts.h"
 #include "support/fake_platform.h"
 #include "support/initial_screen.h"
-#include "ui/canvas_widget.h"
-#include "ui/fonts.h"
-#include "ui/main_window.h"
-#include "ui/page_renderer.h"
-#include "ui/qt_platform.h"
+#include "ui/canvas/canvas_widget.h"
+#include "ui/print/page_renderer.h"
+#include "ui/print/qt_platform.h"
+#include "ui/window/fonts.h"
+#include "ui/window/main_window.h"
 
 namespace lesson::ui {
 namespace {

@@ -10,17 +10,17 @@
 #include <malloc.h>
 #endif
 
-#include "ui/app_setup.h"
-#include "ui/command_line.h"
-#include "ui/display_guard.h"
-#include "ui/figure_copy.h"
-#include "ui/fonts.h"
-#include "ui/frame_trace.h"
-#include "ui/main_window.h"
-#include "ui/presentation.h"
-#include "ui/qt_platform.h"
-#include "ui/shrunk_view.h"
-#include "ui/window_scale.h"
+#include "ui/app/app_setup.h"
+#include "ui/app/command_line.h"
+#include "ui/app/display_guard.h"
+#include "ui/app/presentation.h"
+#include "ui/app/shrunk_view.h"
+#include "ui/app/window_scale.h"
+#include "ui/canvas/figure_copy.h"
+#include "ui/canvas/frame_trace.h"
+#include "ui/print/qt_platform.h"
+#include "ui/window/fonts.h"
+#include "ui/window/main_window.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The print system off the window's thread; see print_service.h.
-#include "ui/print_service.h"
+#include "ui/print/print_service.h"
 
 #include <cups/cups.h>
 #include <pthread.h>

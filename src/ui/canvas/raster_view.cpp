@@ -1,5 +1,5 @@
 // The raster as shown; see raster_view.h.
-#include "ui/raster_view.h"
+#include "ui/canvas/raster_view.h"
 
 #include <QList>
 #include <algorithm>

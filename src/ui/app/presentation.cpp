@@ -1,11 +1,11 @@
 // Presentation stage; see presentation.h.
-#include "ui/presentation.h"
+#include "ui/app/presentation.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 #include <algorithm>
 
-#include "ui/main_window.h"
+#include "ui/window/main_window.h"
 
 namespace lesson::ui {
 

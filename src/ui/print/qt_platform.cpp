@@ -1,5 +1,5 @@
 // Qt services of the lesson; see qt_platform.h.
-#include "ui/qt_platform.h"
+#include "ui/print/qt_platform.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -9,9 +9,9 @@
 #include <QStyle>
 #include <QMessageBox>
 
-#include "ui/convert.h"
-#include "ui/main_window.h"
-#include "ui/page_renderer.h"
+#include "ui/print/page_renderer.h"
+#include "ui/window/convert.h"
+#include "ui/window/main_window.h"
 
 namespace lesson::ui {
 

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "lesson/platform.h"
-#include "ui/print_service.h"
+#include "ui/print/print_service.h"
 
 class QWidget;
 

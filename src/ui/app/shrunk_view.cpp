@@ -1,11 +1,11 @@
 // The reduced window; see shrunk_view.h.
-#include "ui/shrunk_view.h"
+#include "ui/app/shrunk_view.h"
 
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <cmath>
 
-#include "ui/main_window.h"
+#include "ui/window/main_window.h"
 
 namespace lesson::ui {
 

@@ -1,5 +1,5 @@
 // The window and its controls; see main_window.h.
-#include "ui/main_window.h"
+#include "ui/window/main_window.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -10,11 +10,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "ui/accessibility.h"
-#include "ui/canvas_widget.h"
-#include "ui/convert.h"
-#include "ui/fonts.h"
-#include "ui/text_label.h"
+#include "ui/canvas/canvas_widget.h"
+#include "ui/window/accessibility.h"
+#include "ui/window/convert.h"
+#include "ui/window/fonts.h"
+#include "ui/window/text_label.h"
 
 namespace lesson::ui {
 

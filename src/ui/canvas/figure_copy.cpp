@@ -1,5 +1,5 @@
 // Copying the figure; see figure_copy.h.
-#include "ui/figure_copy.h"
+#include "ui/canvas/figure_copy.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -7,8 +7,8 @@
 #include <QPainter>
 #include <QShortcut>
 
-#include "ui/canvas_widget.h"
-#include "ui/main_window.h"
+#include "ui/canvas/canvas_widget.h"
+#include "ui/window/main_window.h"
 
 namespace lesson::ui {
 

@@ -13,7 +13,7 @@
 
 #include "controls/layout_rules.h"
 #include "lesson/lesson.h"
-#include "ui/frame_pacer.h"
+#include "ui/canvas/frame_pacer.h"
 
 namespace lesson::ui {
 

@@ -18,7 +18,7 @@
 #include <QRect>
 #include <QSize>
 
-#include "ui/command_line.h"
+#include "ui/app/command_line.h"
 
 namespace lesson::ui {
 

@@ -1,10 +1,10 @@
-#include "ui/accessibility.h"
+#include "ui/window/accessibility.h"
 
 #include <QString>
 #include <QWidget>
 #include <iterator>
 
-#include "ui/convert.h"
+#include "ui/window/convert.h"
 
 namespace lesson::ui {
 

@@ -1,5 +1,5 @@
 // Application set-up; see app_setup.h.
-#include "ui/app_setup.h"
+#include "ui/app/app_setup.h"
 
 #include <QApplication>
 #include <QEvent>

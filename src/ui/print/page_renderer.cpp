@@ -1,5 +1,5 @@
 // The printed page; see page_renderer.h.
-#include "ui/page_renderer.h"
+#include "ui/print/page_renderer.h"
 
 #include <QBuffer>
 #include <QPageLayout>

@@ -12,7 +12,7 @@
 #include <functional>
 #include <memory>
 
-#include "ui/page_renderer.h"
+#include "ui/print/page_renderer.h"
 
 namespace lesson::ui {
 

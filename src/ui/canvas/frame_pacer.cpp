@@ -1,5 +1,5 @@
 // The frame pacer; see frame_pacer.h.
-#include "ui/frame_pacer.h"
+#include "ui/canvas/frame_pacer.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -9,7 +9,7 @@
 #include <cmath>
 #include <utility>
 
-#include "ui/frame_trace.h"
+#include "ui/canvas/frame_trace.h"
 
 namespace lesson::ui {
 

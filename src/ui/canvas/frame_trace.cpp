@@ -1,5 +1,5 @@
 // The frame trace; see frame_trace.h.
-#include "ui/frame_trace.h"
+#include "ui/canvas/frame_trace.h"
 
 #include <QEvent>
 #include <QScreen>

@@ -1,5 +1,5 @@
 // Window scaling; see window_scale.h.
-#include "ui/window_scale.h"
+#include "ui/app/window_scale.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // The canvas of the window; see canvas_widget.h.
-#include "ui/canvas_widget.h"
+#include "ui/canvas/canvas_widget.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -17,8 +17,8 @@
 
 #include "controls/layout_rules.h"
 #include "lesson/texts.h"
-#include "ui/convert.h"
-#include "ui/fonts.h"
+#include "ui/window/convert.h"
+#include "ui/window/fonts.h"
 
 namespace lesson::ui {
 

@@ -1,5 +1,5 @@
 // Damage; see damage.h.
-#include "ui/damage.h"
+#include "ui/canvas/damage.h"
 
 #include <limits>
 

@@ -1,5 +1,5 @@
 // Plain-text labels of the window and the canvas; see text_label.h.
-#include "ui/text_label.h"
+#include "ui/window/text_label.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -7,7 +7,7 @@
 #include <QTextOption>
 #include <cmath>
 
-#include "ui/fonts.h"
+#include "ui/window/fonts.h"
 
 namespace lesson::ui {
 

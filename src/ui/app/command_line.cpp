@@ -1,5 +1,5 @@
 // The command line; see command_line.h.
-#include "ui/command_line.h"
+#include "ui/app/command_line.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>

@@ -14,7 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "ui/damage.h"
+#include "ui/canvas/damage.h"
 
 namespace lesson::ui {
 

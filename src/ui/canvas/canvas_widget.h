@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "lesson/lesson.h"
-#include "ui/damage.h"
-#include "ui/raster_view.h"
-#include "ui/text_label.h"
+#include "ui/canvas/damage.h"
+#include "ui/canvas/raster_view.h"
+#include "ui/window/text_label.h"
 
 namespace lesson::ui {
 

@@ -1,5 +1,5 @@
 // The display guard; see display_guard.h.
-#include "ui/display_guard.h"
+#include "ui/app/display_guard.h"
 
 #include <QByteArray>
 #include <QString>
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/command_line.h"
+#include "ui/app/command_line.h"
 
 namespace lesson::ui {
 

@@ -1,5 +1,5 @@
 // Font choice for the shell; see fonts.h.
-#include "ui/fonts.h"
+#include "ui/window/fonts.h"
 
 #include "controls/layout_rules.h"
 
