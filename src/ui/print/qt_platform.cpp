@@ -64,6 +64,14 @@ QString PromptText(std::string_view prompt) {
   return text;
 }
 
+// Modal to the whole program as before, but shown and returned from at once:
+// the window's own event loop runs the dialog, and nothing else runs inside
+// the event that opened it.
+void QtPlatform::ShowModal(QDialog& dialog) {
+  dialog.setWindowModality(Qt::ApplicationModal);
+  dialog.show();
+}
+
 void QtPlatform::KeepIcons(QWidget& dialog) {
   for (auto* box : dialog.findChildren<QDialogButtonBox*>()) {
     for (QAbstractButton* button : box->buttons()) {
@@ -85,19 +93,25 @@ QPixmap QtPlatform::MessageIcon() {
 }
 
 void QtPlatform::AskName(std::string_view prompt, std::string_view title, std::function<void(std::string)> answered) {
-  QInputDialog dialog(window_);
-  dialog.setObjectName(QStringLiteral("nameDialog"));
-  dialog.setInputMode(QInputDialog::TextInput);
-  dialog.setWindowTitle(ToQString(title));
-  dialog.setLabelText(PromptText(prompt));
-  dialog.setTextValue(QString());
+  auto* dialog = new QInputDialog(window_);
+  dialog->setObjectName(QStringLiteral("nameDialog"));
+  dialog->setInputMode(QInputDialog::TextInput);
+  dialog->setWindowTitle(ToQString(title));
+  dialog->setLabelText(PromptText(prompt));
+  dialog->setTextValue(QString());
   // Japanese like the rest of the window, without depending on Qt's translations.
-  dialog.setOkButtonText(QStringLiteral("OK"));
-  dialog.setCancelButtonText(QStringLiteral("キャンセル"));
-  for (QLabel* label : dialog.findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
-  KeepIcons(dialog);
-  const bool accepted = dialog.exec() == QDialog::Accepted;
-  answered(accepted ? dialog.textValue().toStdString() : std::string());
+  dialog->setOkButtonText(QStringLiteral("OK"));
+  dialog->setCancelButtonText(QStringLiteral("キャンセル"));
+  for (QLabel* label : dialog->findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
+  KeepIcons(*dialog);
+  // The answer comes from the event loop, after the click that asked has
+  // ended; a dialog that goes with its window answers nothing.
+  QObject::connect(dialog, &QDialog::finished, dialog, [dialog, answered = std::move(answered)](int result) {
+    const std::string name = result == QDialog::Accepted ? dialog->textValue().toStdString() : std::string();
+    dialog->deleteLater();
+    answered(name);
+  });
+  ShowModal(*dialog);
 }
 
 void QtPlatform::CheckPrinter(std::function<void(PrinterCheck)> checked) {
@@ -126,18 +140,19 @@ void QtPlatform::PrintWindow(std::function<void(PrintOutcome)> done, std::functi
 }
 
 void QtPlatform::ShowMessage(std::string_view text) {
-  QMessageBox box(QMessageBox::NoIcon, window_ != nullptr ? window_->windowTitle() : QString(), ToQString(text),
-                  QMessageBox::Ok, window_);
-  box.setIconPixmap(MessageIcon());
-  KeepIcons(box);
-  box.setTextFormat(Qt::PlainText);
+  auto* box = new QMessageBox(QMessageBox::NoIcon, window_ != nullptr ? window_->windowTitle() : QString(),
+                              ToQString(text), QMessageBox::Ok, window_);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setIconPixmap(MessageIcon());
+  KeepIcons(*box);
+  box->setTextFormat(Qt::PlainText);
   // Selectable, also with Tab, Ctrl+A and Ctrl+C, so that a teacher can pass
   // the exact words on to whoever looks after the printer. OK keeps the
   // focus first, so Return still closes the message.
-  box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) label->setFocusPolicy(Qt::StrongFocus);
-  if (QAbstractButton* ok = box.button(QMessageBox::Ok)) ok->setFocus();
-  box.exec();
+  box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) label->setFocusPolicy(Qt::StrongFocus);
+  if (QAbstractButton* ok = box->button(QMessageBox::Ok)) ok->setFocus();
+  ShowModal(*box);
 }
 
 void QtPlatform::Quit() { QCoreApplication::quit(); }

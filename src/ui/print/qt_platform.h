@@ -12,6 +12,7 @@
 #include "lesson/platform.h"
 #include "ui/print/print_service.h"
 
+class QDialog;
 class QWidget;
 
 namespace lesson::ui {
@@ -23,6 +24,8 @@ class QtPlatform : public Platform {
   QtPlatform();
   ~QtPlatform() override;
   // The window to print and to parent the dialogs; set once it exists.
+  // The dialogs and messages are opened and returned from at once; the name
+  // comes back through AskName's continuation when the dialog is closed.
   void SetWindow(MainWindow* window) { window_ = window; }
 
   void AskName(std::string_view prompt, std::string_view title, std::function<void(std::string)> answered) override;
@@ -37,6 +40,7 @@ class QtPlatform : public Platform {
   // once: Qt's pixmap cache keeps a copy of every new icon it has drawn,
   // under a key of its own, so a new icon per dialog is memory kept per dialog.
   void KeepIcons(QWidget& dialog);
+  static void ShowModal(QDialog& dialog);
   QPixmap MessageIcon();
 
   std::map<int, QIcon> button_icons_;  // by standard button
