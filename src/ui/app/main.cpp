@@ -16,6 +16,7 @@
 #include "ui/app/presentation.h"
 #include "ui/app/shrunk_view.h"
 #include "ui/app/window_scale.h"
+#include "ui/canvas/canvas_widget.h"
 #include "ui/canvas/figure_copy.h"
 #include "ui/canvas/frame_trace.h"
 #include "ui/print/qt_platform.h"
@@ -84,7 +85,7 @@ int main(int argc, char** argv) {
   lesson::ui::QtPlatform platform;
   lesson::ui::MainWindow window(platform);
   platform.SetWindow(&window);
-  lesson::ui::InstallFigureCopy(window);
+  lesson::ui::InstallFigureCopy(window, *window.canvas()->area());
   std::unique_ptr<lesson::ui::PresentationStage> stage;
   std::unique_ptr<lesson::ui::ShrunkView> view;
   if (command.size.mode == lesson::ui::WindowSize::Mode::Fit) {

@@ -7,26 +7,24 @@
 #include <QPainter>
 #include <QShortcut>
 
-#include "ui/canvas/canvas_widget.h"
-#include "ui/window/main_window.h"
+#include "ui/canvas/drawing_area.h"
 
 namespace lesson::ui {
 
-QImage FigureImage(MainWindow& window) {
-  DrawingArea* area = window.canvas()->area();
-  QImage image(area->size(), QImage::Format_RGB32);
+QImage FigureImage(DrawingArea& area) {
+  QImage image(area.size(), QImage::Format_RGB32);
   image.setDevicePixelRatio(1.0);
   image.fill(Qt::white);
   // Drawn afresh at 1:1, children (letters, pictures) included.
-  area->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+  area.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
   return image;
 }
 
-void InstallFigureCopy(MainWindow& window) {
+void InstallFigureCopy(QWidget& window, DrawingArea& area) {
   auto* shortcut = new QShortcut(QKeySequence::Copy, &window);
   shortcut->setContext(Qt::WindowShortcut);
   QObject::connect(shortcut, &QShortcut::activated, &window,
-                   [&window] { QGuiApplication::clipboard()->setImage(FigureImage(window)); });
+                   [&area] { QGuiApplication::clipboard()->setImage(FigureImage(area)); });
 }
 
 }  // namespace lesson::ui
