@@ -80,9 +80,9 @@ class DrawingArea : public QWidget {
   // Painting (drawing_area_paint.cpp): one frame's painter and what it paints.
   struct Layer {
     QPainter& p;
-    QRegion region;    // the repainted part of the area
-    QTransform base;   // the widget's own transform
-    bool oneToOne;     // pixel for pixel on the screen (OneToOne)
+    QRegion region;   // the repainted part of the area
+    QTransform base;  // the widget's own transform
+    bool oneToOne;    // pixel for pixel on the screen (OneToOne)
   };
   void PaintRaster(const Layer& layer);
   void PaintLines(const Layer& layer) const;

@@ -182,7 +182,6 @@ void DrawingArea::CopyChanged(QPainter& p, QImage& screen, const QRegion& region
   }
 }
 
-
 // As a label widget of its own would paint it: the ground when it has one,
 // the caption from the top left with the face's trims, clipped to its box.
 // The labels come last: each sets its own clip and origin, and nothing

@@ -19,7 +19,6 @@ struct CheckAnswer {
   double marginMm = -1;
 };
 
-
 struct JobTicket {
   std::string uri, media, title;
   QByteArray pdf;
