@@ -15,8 +15,8 @@
 #include <QWidget>
 #include <memory>
 
-#include "ui/frame_pacer.h"
-#include "ui/frame_trace.h"
+#include "ui/canvas/frame_pacer.h"
+#include "ui/canvas/frame_trace.h"
 
 namespace {
 

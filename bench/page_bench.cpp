@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "lesson/platform.h"
-#include "ui/main_window.h"
-#include "ui/page_renderer.h"
+#include "ui/print/page_renderer.h"
+#include "ui/window/main_window.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "support/fake_platform.h"
-#include "ui/canvas_widget.h"
-#include "ui/main_window.h"
+#include "ui/canvas/canvas_widget.h"
+#include "ui/window/main_window.h"
 
 namespace lesson::ui {
 namespace {

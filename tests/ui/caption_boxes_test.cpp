@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "support/fake_platform.h"
-#include "ui/main_window.h"
+#include "ui/window/main_window.h"
 
 namespace lesson::ui {
 namespace {

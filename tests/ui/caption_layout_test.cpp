@@ -13,9 +13,9 @@
 
 #include "controls/overlay.h"
 #include "raster/palette.h"
-#include "ui/convert.h"
-#include "ui/fonts.h"
-#include "ui/text_label.h"
+#include "ui/window/convert.h"
+#include "ui/window/fonts.h"
+#include "ui/window/text_label.h"
 
 namespace lesson::ui {
 namespace {

@@ -10,7 +10,7 @@
 #include <random>
 #include <vector>
 
-#include "ui/damage.h"
+#include "ui/canvas/damage.h"
 
 namespace lesson::ui {
 namespace {

@@ -14,6 +14,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QEventLoop>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QProxyStyle>
@@ -26,8 +27,8 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 
 #include "lesson/texts.h"
 #include "support/fake_platform.h"
-#include "ui/main_window.h"
-#include "ui/qt_platform.h"
+#include "ui/print/qt_platform.h"
+#include "ui/window/main_window.h"
 
 namespace lesson::ui {
 namespace {
@@ -63,13 +64,25 @@ long GrowthOver(int rounds, const std::function<void()>& once) {
 }
 
 // Closes each modal window as a user does, with Escape, once its buttons
-// have been painted (icons and all): from the event loop, with no loop of
-// the test's own in between.
+// have been painted (icons and all): from the event loop, which runs as the
+// program's own does while a dialog is open.
 class EscapeOncePainted : public QObject {
  public:
   EscapeOncePainted() { qApp->installEventFilter(this); }
   ~EscapeOncePainted() override { qApp->removeEventFilter(this); }
   int closed = 0;
+
+  // Runs the event loop until the next modal window has been closed.
+  void AwaitClose() {
+    QEventLoop loop;
+    loop_ = &loop;
+    QTimer giveUp;  // for a dialog that never came
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, &loop, &QEventLoop::quit);
+    giveUp.start(10000);
+    loop.exec();
+    loop_ = nullptr;
+  }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override {
@@ -82,6 +95,7 @@ class EscapeOncePainted : public QObject {
         if (QWidget* modal = QApplication::activeModalWidget()) {
           QTest::keyClick(modal, Qt::Key_Escape);
           ++closed;
+          if (loop_ != nullptr) loop_->quit();
         }
       });
     }
@@ -90,6 +104,7 @@ class EscapeOncePainted : public QObject {
 
  private:
   bool pending_ = false;
+  QEventLoop* loop_ = nullptr;
 };
 
 TEST(DialogMemory, OpeningAndCancellingKeepsNothing) {
@@ -108,9 +123,15 @@ TEST(DialogMemory, OpeningAndCancellingKeepsNothing) {
       MessageFor(JobEnd::Cancelled),          MessageFor(JobEnd::PrinterStopped),
       MessageFor(JobEnd::NotFinished)};
   constexpr int kRounds = 150;
-  const long name = GrowthOver(kRounds, [&] { qt.AskName(kPrintPrompt, kPrintDialogTitle, [](std::string) {}); });
+  const long name = GrowthOver(kRounds, [&] {
+    qt.AskName(kPrintPrompt, kPrintDialogTitle, [](std::string) {});
+    escape.AwaitClose();
+  });
   int next = 0;
-  const long message = GrowthOver(kRounds, [&] { qt.ShowMessage(messages[next++ % std::size(messages)]); });
+  const long message = GrowthOver(kRounds, [&] {
+    qt.ShowMessage(messages[next++ % std::size(messages)]);
+    escape.AwaitClose();
+  });
   EXPECT_EQ(escape.closed, 4 * kRounds) << "not every dialog was shown and closed";
   // A few kilobytes come and go in Qt's own pools; a dialog that kept
   // anything would keep it 150 times.

@@ -10,7 +10,7 @@
 #include <limits>
 #include <vector>
 
-#include "ui/frame_pacer.h"
+#include "ui/canvas/frame_pacer.h"
 
 namespace lesson::ui {
 namespace {

@@ -22,8 +22,8 @@
 
 #include "lesson/texts.h"
 #include "support/fake_platform.h"
-#include "ui/canvas_widget.h"
-#include "ui/main_window.h"
+#include "ui/canvas/canvas_widget.h"
+#include "ui/window/main_window.h"
 
 namespace lesson::ui {
 namespace {

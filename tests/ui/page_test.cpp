@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <string>
 
-#include "ui/page_renderer.h"
+#include "ui/print/page_renderer.h"
 
 namespace lesson::ui {
 namespace {

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "support/fake_platform.h"
-#include "ui/main_window.h"
-#include "ui/shrunk_view.h"
+#include "ui/app/shrunk_view.h"
+#include "ui/window/main_window.h"
 
 namespace lesson::ui {
 namespace {

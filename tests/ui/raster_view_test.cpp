@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "ui/raster_view.h"
+#include "ui/canvas/raster_view.h"
 
 namespace lesson::ui {
 namespace {

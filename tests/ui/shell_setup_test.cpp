@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "ui/app_setup.h"
-#include "ui/command_line.h"
-#include "ui/fonts.h"
-#include "ui/window_scale.h"
+#include "ui/app/app_setup.h"
+#include "ui/app/command_line.h"
+#include "ui/app/window_scale.h"
+#include "ui/window/fonts.h"
 
 namespace lesson::ui {
 namespace {

@@ -5,7 +5,7 @@
 #include <QFont>
 #include <QString>
 
-#include "ui/fonts.h"
+#include "ui/window/fonts.h"
 
 namespace lesson::ui {
 namespace {

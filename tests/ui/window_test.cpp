@@ -26,11 +26,11 @@
 #include "lesson/texts.h"
 #include "support/fake_platform.h"
 #include "support/initial_screen.h"
-#include "ui/canvas_widget.h"
-#include "ui/fonts.h"
-#include "ui/main_window.h"
-#include "ui/page_renderer.h"
-#include "ui/qt_platform.h"
+#include "ui/canvas/canvas_widget.h"
+#include "ui/print/page_renderer.h"
+#include "ui/print/qt_platform.h"
+#include "ui/window/fonts.h"
+#include "ui/window/main_window.h"
 
 namespace lesson::ui {
 namespace {
@@ -588,11 +588,14 @@ TEST_F(Window, TheNameDialogAsksWithTheGivenTextsAndReturnsUtf8) {
   struct Seen {
     QString title, label, initial;
     bool plain = false;
+    bool askReturned = false;
   } seen;
+  bool returned = false;
   const auto answer = [&](bool accept, const QString& typed) {
     QTimer::singleShot(0, [&, accept, typed] {
       auto* d = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
       ASSERT_NE(d, nullptr);
+      seen.askReturned = returned;
       seen.title = d->windowTitle();
       seen.label = d->labelText();
       seen.initial = d->textValue();
@@ -602,37 +605,84 @@ TEST_F(Window, TheNameDialogAsksWithTheGivenTextsAndReturnsUtf8) {
       if (accept) d->accept(); else d->reject();
     });
   };
-  // The answer as the lesson receives it ("unanswered" until the continuation runs).
+  // The answer as the lesson receives it ("unanswered" until the
+  // continuation runs), from the window's event loop once AskName has returned.
   const auto ask = [&] {
     std::string got = "unanswered";
+    returned = false;
     qt.AskName(kPrintPrompt, kPrintDialogTitle, [&](std::string name) { got = std::move(name); });
+    returned = true;
+    EXPECT_EQ(got, "unanswered") << "answered inside AskName";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return got != "unanswered"; }));
     return got;
   };
   answer(true, QStringLiteral(" 山田 <i>"));
   EXPECT_EQ(ask(), " 山田 <i>");
+  EXPECT_TRUE(seen.askReturned) << "the dialog ran inside AskName";
   EXPECT_EQ(seen.title, QStringLiteral("印刷"));
   EXPECT_EQ(seen.label, QStringLiteral("名前を入力してください。\n\n名前を入力しないと印刷できません。"));
   EXPECT_TRUE(seen.initial.isEmpty());
   EXPECT_TRUE(seen.plain);
   answer(false, QStringLiteral("typed, then cancelled"));
   EXPECT_EQ(ask(), "");
+  EXPECT_TRUE(seen.askReturned);
 }
 
 TEST_F(Window, MessagesAreModalAndPlain) {
   QtPlatform qt;
   qt.SetWindow(window.get());
   QString text;
-  bool plain = false;
+  bool plain = false, returned = false, shownAfterReturn = false;
   QTimer::singleShot(0, [&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     ASSERT_NE(box, nullptr);
+    shownAfterReturn = returned;
     text = box->text();
     plain = box->textFormat() == Qt::PlainText;
     box->accept();
   });
   qt.ShowMessage("<b>プリンター</b>");
+  returned = true;
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !text.isEmpty(); }));
+  EXPECT_TRUE(shownAfterReturn) << "the message ran inside ShowMessage";
   EXPECT_EQ(text, QStringLiteral("<b>プリンター</b>"));
   EXPECT_TRUE(plain);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeModalWidget() == nullptr; })) << "the message stays open";
+}
+
+// "印刷" on the window with Qt's own platform: the click ends, and the window
+// goes on, while the name dialog is open; cancelling it reaches the lesson
+// through its continuation, so "印刷" asks again.
+TEST(Dialogs, TheNameDialogIsOpenAfterTheClickOnPrintHasEnded) {
+  QtPlatform qt;
+  MainWindow window(qt);
+  qt.SetWindow(&window);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  QWidget* print = window.widget(Ctl::PrintButton);
+  const QPoint at = print->mapTo(&window, print->rect().center());
+  for (int round = 0; round < 2; ++round) {
+    bool clickEnded = false, dialogInsideClick = false;
+    // After the window's own handler of the click.
+    const QMetaObject::Connection ended =
+        QObject::connect(static_cast<QAbstractButton*>(print), &QAbstractButton::clicked, [&] { clickEnded = true; });
+    // Run by the next event loop: inside the click only if the dialog runs one there.
+    QTimer::singleShot(0, [&] {
+      if (clickEnded) return;
+      dialogInsideClick = true;
+      if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    });
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, at);
+    QObject::disconnect(ended);
+    EXPECT_TRUE(clickEnded) << "round " << round;
+    EXPECT_FALSE(dialogInsideClick) << "round " << round;
+    auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr) << "round " << round;
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("印刷"));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }));
+  }
 }
 
 // --- Device pixel ratio 2 (run with QT_SCALE_FACTOR=2) ----------------------

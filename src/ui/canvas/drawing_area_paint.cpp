@@ -1,0 +1,204 @@
+// The drawing area's painting, bottom to top; see drawing_area.h.
+#include <QBackingStore>
+#include <QPaintEngine>
+#include <QPaintEvent>
+#include <QPainter>
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "controls/layout_rules.h"
+#include "ui/canvas/drawing_area.h"
+#include "ui/window/convert.h"
+
+namespace lesson::ui {
+
+// The layers bottom to top, each painting only inside the repainted region.
+// The raster is copied piece by piece of that region; the lines, the eraser
+// circle and the ring are drawn once under the whole region (a line stroked
+// again for each piece it crosses would cost more than the clip); each label
+// under its own box within it.
+void DrawingArea::paintEvent(QPaintEvent* e) {
+  QPainter p(this);
+  // Nearest neighbour when scaled (pixel ratio 2, the printed page): no blur.
+  p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  // The widget's own transform, scaled in a reduced window.
+  const Layer layer{p, e->region().intersected(rect()), p.transform(), OneToOne(p)};
+  PaintRaster(layer);
+  p.setClipRegion(layer.region);
+  PaintLines(layer);
+  PaintEraserCircle(layer);
+  PaintRing(layer);
+  PaintLetters(layer);
+  PaintNameLabel(layer);
+}
+
+// On paper one whole image; into the window's own image only what changed,
+// without the painter; anywhere else piece by piece of the region, each
+// under its own rectangular clip (under a clip of many rectangles every copy
+// would cut its output against all of them).
+void DrawingArea::PaintRaster(const Layer& layer) {
+  QPainter& p = layer.p;
+  if (p.paintEngine() != nullptr && p.paintEngine()->type() == QPaintEngine::Pdf) {
+    // No seams between bands show when the page is enlarged.
+    p.drawImage(QPoint(0, 0), raster_.image());
+  } else if (QImage* screen = WindowImage(p)) {
+    CopyChanged(p, *screen, layer.region);
+  } else {
+    for (const QRect& piece : layer.region) {
+      p.setClipRect(piece);
+      DrawRaster(p, piece);
+    }
+  }
+}
+
+// Aliased, like the raster's own segments: a line covers whole pixels, and
+// the pixels beside it keep the raster's colours (the marks' seeds stay visible).
+void DrawingArea::PaintLines(const Layer& layer) const {
+  QPainter& p = layer.p;
+  p.setRenderHint(QPainter::Antialiasing, false);
+  for (const LineObject& l : lines_) {
+    if (!l.visible) continue;
+    if (!layer.region.intersects(Bounds(l))) continue;
+    const LineStroke s = StrokeOf(l);
+    p.setPen(QPen(ToQColor(l.color), s.width, Qt::SolidLine, s.squareCaps ? Qt::SquareCap : Qt::RoundCap, Qt::RoundJoin));
+    p.drawLine(QPointF(s.x1, s.y1), QPointF(s.x2, s.y2));
+  }
+}
+
+// Aliased, one pixel wide.
+void DrawingArea::PaintEraserCircle(const Layer& layer) const {
+  if (!shape_.visible || !layer.region.intersects(Bounds(shape_))) return;
+  const CursorCircle c = CircleOf(shape_);
+  if (!c.shown) return;
+  QPainter& p = layer.p;
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setPen(QPen(ToQColor(shape_.outline), 1));
+  p.setBrush(Qt::NoBrush);
+  p.drawEllipse(QRectF(c.cx - c.radius, c.cy - c.radius, 2 * c.radius, 2 * c.radius));
+}
+
+// Smooth; the letters above it are painted aliased again.
+void DrawingArea::PaintRing(const Layer& layer) const {
+  if (!ring_.visible || !layer.region.intersects(Bounds(ring_))) return;
+  QPainter& p = layer.p;
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.setPen(QPen(ToQColor(ring_.colour), ring_.width));
+  p.setBrush(Qt::NoBrush);
+  const CursorCircle c = RingOf(ring_);
+  p.drawEllipse(QPointF(c.cx, c.cy), c.radius, c.radius);
+  p.setRenderHint(QPainter::Antialiasing, false);
+}
+
+// The vertices' letters, then the marks'.
+void DrawingArea::PaintLetters(const Layer& layer) {
+  for (LabelWidget& l : vertexLetters_) DrawLabel(layer, l);
+  for (LabelWidget& l : markLetters_) DrawLabel(layer, l);
+}
+
+void DrawingArea::PaintNameLabel(const Layer& layer) { DrawLabel(layer, nameLabel_); }
+
+// Painted on the screen pixel for pixel: not scaled, not on paper.
+bool DrawingArea::OneToOne(QPainter& p) {
+  return p.paintEngine() != nullptr && p.paintEngine()->type() == QPaintEngine::Raster &&
+         p.deviceTransform().type() <= QTransform::TxTranslate && p.device() != nullptr &&
+         p.device()->devicePixelRatio() == 1.0;
+}
+
+// Qt's raster engine hands a copy of 96 rows or more to its thread pool and
+// waits for it: for the few hundred rows a drag repaints, the thread
+// wake-ups cost more than the copy itself. Bands of 64 rows stay on this
+// thread; the pixels are the same.
+//
+// At 1:1 the RGB pixels are copied as they are; scaled (the reduced window,
+// a pixel ratio of 2) Qt samples an image of indices at other places than
+// one in RGB, so there the indices are drawn, as the scaled window always has.
+void DrawingArea::DrawRaster(QPainter& p, const QRect& r) const {
+  constexpr int kRows = 64;
+  const QImage& image = OneToOne(p) ? raster_.screen() : raster_.image();
+  for (int top = r.top(); top <= r.bottom(); top += kRows) {
+    const QRect band(r.left(), top, r.width(), std::min(kRows, r.bottom() - top + 1));
+    p.drawImage(band.topLeft(), image, band);
+  }
+}
+
+// The window's own image, where the frame is painted and which keeps what
+// earlier frames painted, when the painter draws into it 1:1 in RGB; null
+// for anything else (a grab, a scaled window, a window of another format).
+QImage* DrawingArea::WindowImage(QPainter& p) const {
+  if (!OneToOne(p) || p.paintEngine()->paintDevice() == nullptr) return nullptr;
+  QBackingStore* store = backingStore();
+  if (store == nullptr || p.paintEngine()->paintDevice() != store->paintDevice()) return nullptr;
+  if (p.paintEngine()->paintDevice()->devType() != QInternal::Image) return nullptr;
+  auto* image = static_cast<QImage*>(p.paintEngine()->paintDevice());
+  const QImage::Format f = image->format();
+  if (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32_Premultiplied && f != QImage::Format_ARGB32) return nullptr;
+  return image;
+}
+
+// Copies the raster into the window's image where something changed: the
+// pieces reported since the last frame, the labels' boxes (a label's edges
+// are blended over what lies below, so below it must be the raster again),
+// and whatever the window asks to repaint beyond what this area asked (an
+// exposure). Elsewhere in the repainted region the image still holds the
+// frame before, which is what it must show there: the lines drawn again over
+// it cover the same pixels with the same colours. Rows are copied as they
+// are, without the painter: the copies are many and small.
+void DrawingArea::CopyChanged(QPainter& p, QImage& screen, const QRegion& region) {
+  // A window image this area has not painted before (the first frame, one
+  // made anew for another screen) holds nothing of it yet.
+  const Painted into{screen.constBits(), screen.size(), screen.bytesPerLine()};
+  const QRegion unasked = into == paintedInto_ ? region.subtracted(asked_) : region;
+  paintedInto_ = into;
+  std::vector<QRect> pieces = std::move(changed_);
+  changed_.clear();
+  asked_ = QRegion();
+  for (const QRect& r : unasked) pieces.push_back(r);
+  ForEachLabel([&](LabelWidget& l) {
+    if (!l.box.isEmpty()) pieces.push_back(l.box);
+  });
+  const QPoint offset(static_cast<int>(p.deviceTransform().dx()), static_cast<int>(p.deviceTransform().dy()));
+  const QImage& from = raster_.screen();
+  // Within the area, the raster and the window's image (a window made
+  // smaller than its layout shows only part of the area).
+  const QRect bounds = rect().intersected(from.rect()).intersected(screen.rect().translated(-offset));
+  // Rows by address: one detach check for the whole copy, not one per row.
+  uchar* to = screen.bits();
+  const auto toLine = static_cast<std::size_t>(screen.bytesPerLine());
+  const uchar* source = from.constBits();
+  const auto fromLine = static_cast<std::size_t>(from.bytesPerLine());
+  for (const QRect& piece : pieces) {
+    for (const QRect& part : region) {
+      const QRect r = piece.intersected(part).intersected(bounds);
+      if (r.isEmpty()) continue;
+      const auto bytes = static_cast<std::size_t>(r.width()) * sizeof(QRgb);
+      for (int y = r.top(); y <= r.bottom(); ++y) {
+        const uchar* src = source + static_cast<std::size_t>(y) * fromLine + static_cast<std::size_t>(r.left()) * sizeof(QRgb);
+        uchar* dst = to + static_cast<std::size_t>(y + offset.y()) * toLine +
+                     static_cast<std::size_t>(r.left() + offset.x()) * sizeof(QRgb);
+        std::memcpy(dst, src, bytes);
+      }
+    }
+  }
+}
+
+// As a label widget of its own would paint it: the ground when it has one,
+// the caption from the top left with the face's trims, clipped to its box.
+// The labels come last: each sets its own clip and origin, and nothing
+// after them needs the painter's state back.
+void DrawingArea::DrawLabel(const Layer& layer, LabelWidget& l) {
+  if (l.box.isEmpty() || !layer.region.intersects(l.box)) return;
+  QPainter& p = layer.p;
+  const QTransform& base = layer.base;
+  p.setTransform(base);
+  p.setClipRegion(layer.region.intersected(l.box));
+  if (layer.oneToOne && !l.image.isNull()) {
+    p.drawImage(l.box.topLeft(), l.image);
+    return;
+  }
+  if (l.shown->opaque) p.fillRect(l.box, l.back);
+  p.setTransform(QTransform::fromTranslate(l.box.x(), l.box.y()) * base);
+  l.caption.DrawTrimmed(p, l.font, l.fore, l.text, l.box.size(), l.leadTrim, l.topTrim);
+}
+
+}  // namespace lesson::ui

@@ -1,0 +1,46 @@
+// The raster as the screen shows it: an image of the raster's palette
+// indices with the palette as its colour table (what the printed page
+// embeds), and beside it the same pixels in RGB, which the canvas paints
+// from: the window system's own format, so a repaint is a plain copy, and
+// the table converts each pixel once when it changes rather than at every
+// repaint. The model reports which rectangles it wrote, and a mark redrawn
+// in place writes mostly the same pixels again: only the reported rows are
+// compared, and only the boxes of the pixels that changed are repainted.
+#pragma once
+
+#include <QImage>
+#include <QRect>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "ui/canvas/damage.h"
+
+namespace lesson::ui {
+
+class RasterView {
+ public:
+  using Palette = std::array<QRgb, 256>;
+  // Changed pixels are boxed this many rows at a time.
+  static constexpr int kBandRows = 16;
+
+  // Every pixel starts as index `fill` (the raster's own start, white).
+  RasterView(int width, int height, const Palette& palette, std::uint8_t fill = 15);
+
+  // Takes the pixels of r (clipped to the image) from the indices at
+  // `pixels`, row y starting at pixels + y * stride, and adds to damage the
+  // box of the changed pixels of each band of rows.
+  void Copy(const std::uint8_t* pixels, std::size_t stride, const QRect& r, Damage& damage);
+
+  // The palette indices, with the palette as the colour table.
+  const QImage& image() const { return image_; }
+  // The same pixels in RGB.
+  const QImage& screen() const { return screen_; }
+
+ private:
+  Palette palette_;
+  QImage image_;
+  QImage screen_;
+};
+
+}  // namespace lesson::ui

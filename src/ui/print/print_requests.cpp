@@ -1,0 +1,313 @@
+// The requests to the print server; see print_requests.h.
+#include "ui/print/print_requests.h"
+
+#include <cups/cups.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <thread>
+#include <utility>
+
+namespace lesson::ui::print_server {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+namespace {
+
+struct Deadline {
+  Clock::time_point at;
+  bool Passed() const { return Clock::now() >= at; }
+  int MillisecondsLeft() const {
+    const auto left = std::chrono::duration_cast<milliseconds>(at - Clock::now()).count();
+    return static_cast<int>(std::clamp<long long>(left, 1, 24LL * 3600 * 1000));
+  }
+};
+
+// Called by libcups each time a wait for the server runs out: go on waiting
+// until the deadline, then give up.
+int KeepWaiting(http_t*, void* deadline) { return static_cast<const Deadline*>(deadline)->Passed() ? 0 : 1; }
+
+// Nobody can type a password here; asking on a terminal would hang the thread.
+const char* NoPassword(const char*, http_t*, const char*, const char*, void*) { return nullptr; }
+
+// One connection to the print server, bounded by a deadline in all it does.
+class Connection {
+ public:
+  explicit Connection(Clock::time_point deadline) : deadline_{deadline} {
+    http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                         deadline_.MillisecondsLeft(), nullptr);
+    // Short waits, each one asking KeepWaiting whether the deadline has passed.
+    if (http_ != nullptr) httpSetTimeout(http_, 0.2, KeepWaiting, &deadline_);
+  }
+  ~Connection() {
+    if (http_ != nullptr) httpClose(http_);
+  }
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  http_t* http() const { return http_; }
+  bool TimedOut() const { return deadline_.Passed(); }
+
+ private:
+  Deadline deadline_;
+  http_t* http_ = nullptr;
+};
+
+struct IppDeleter {
+  void operator()(ipp_t* ipp) const { ippDelete(ipp); }
+};
+using Ipp = std::unique_ptr<ipp_t, IppDeleter>;
+
+Ipp NewRequest(ipp_op_t op, const std::string& uri) {
+  ipp_t* request = ippNewRequest(op);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+  return Ipp(request);
+}
+
+// cupsDoRequest takes the request over; null when the server did not answer.
+Ipp Send(const Connection& c, Ipp request, const std::string& resource) {
+  return Ipp(cupsDoRequest(c.http(), request.release(), resource.c_str()));
+}
+
+std::string ResourceOf(const std::string& uri) {
+  char scheme[32], user[256], host[256], resource[1024];
+  int port = 0;
+  if (httpSeparateURI(HTTP_URI_CODING_ALL, uri.c_str(), scheme, sizeof scheme, user, sizeof user, host, sizeof host,
+                      &port, resource, sizeof resource) < HTTP_URI_STATUS_OK)
+    return "/";
+  return resource;
+}
+
+bool Succeeded(const Ipp& response) { return ippGetStatusCode(response.get()) < IPP_STATUS_REDIRECTION_OTHER_SITE; }
+
+// The server busy or unable to serve counts as not answering.
+bool ServerTrouble(ipp_status_t status) {
+  return status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || status == IPP_STATUS_ERROR_BUSY ||
+         status == IPP_STATUS_ERROR_INTERNAL || status == IPP_STATUS_ERROR_DEVICE;
+}
+
+struct PrinterFacts {
+  bool answered = false;
+  bool found = false;
+  int state = IPP_PSTATE_IDLE;
+  bool accepting = true;
+  std::string media;
+  double marginMm = -1;
+};
+
+PrinterFacts AskPrinter(const Connection& c, const std::string& uri) {
+  PrinterFacts facts;
+  Ipp request = NewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES, uri);
+  static const char* const kWanted[] = {"printer-state",
+                                        "printer-is-accepting-jobs",
+                                        "media-default",
+                                        "media-bottom-margin-supported",
+                                        "media-left-margin-supported",
+                                        "media-right-margin-supported",
+                                        "media-top-margin-supported"};
+  ippAddStrings(request.get(), IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                static_cast<int>(std::size(kWanted)), nullptr, kWanted);
+  const Ipp response = Send(c, std::move(request), ResourceOf(uri));
+  if (response == nullptr || ServerTrouble(ippGetStatusCode(response.get()))) return facts;
+  facts.answered = true;
+  if (ippGetStatusCode(response.get()) == IPP_STATUS_ERROR_NOT_FOUND) return facts;
+  facts.found = true;
+  if (ipp_attribute_t* a = ippFindAttribute(response.get(), "printer-state", IPP_TAG_ENUM)) facts.state = ippGetInteger(a, 0);
+  if (ipp_attribute_t* a = ippFindAttribute(response.get(), "printer-is-accepting-jobs", IPP_TAG_BOOLEAN))
+    facts.accepting = ippGetBoolean(a, 0) != 0;
+  if (ipp_attribute_t* a = ippFindAttribute(response.get(), "media-default", IPP_TAG_ZERO)) {
+    if (const char* m = ippGetString(a, 0, nullptr)) facts.media = m;
+  }
+  // The largest margin any edge needs, in hundredths of a millimetre: the
+  // window is centred, so one margin all round loses nothing.
+  for (const char* name : {"media-bottom-margin-supported", "media-left-margin-supported",
+                           "media-right-margin-supported", "media-top-margin-supported"}) {
+    if (ipp_attribute_t* a = ippFindAttribute(response.get(), name, IPP_TAG_INTEGER))
+      for (int i = 0; i < ippGetCount(a); ++i) facts.marginMm = std::max(facts.marginMm, ippGetInteger(a, i) / 100.0);
+  }
+  return facts;
+}
+
+// A local print server whose socket does not exist is not installed or not
+// set up at all: that is no printer, not a server that stopped answering
+// (one that died leaves its socket behind).
+bool NoLocalServer() {
+  const char* server = cupsServer();
+  struct stat st;
+  return server != nullptr && server[0] == '/' && stat(server, &st) != 0 && errno == ENOENT;
+}
+
+void CancelJob(const Connection& c, const std::string& uri, int job) {
+  Ipp request = NewRequest(IPP_OP_CANCEL_JOB, uri);
+  ippAddInteger(request.get(), IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
+  Send(c, std::move(request), ResourceOf(uri));
+}
+
+SubmitResult RefusalOf(ipp_status_t status) {
+  if (ServerTrouble(status)) return SubmitResult::NotAnswering;
+  if (status == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS) return SubmitResult::Stopped;
+  if (status == IPP_STATUS_ERROR_NOT_FOUND) return SubmitResult::NoPrinter;
+  return SubmitResult::Refused;
+}
+
+}  // namespace
+
+// What every worker thread sets up for itself: libcups keeps these per thread.
+void PrepareThread() {
+  // A server that goes away in the middle of a request must not end the
+  // program with SIGPIPE; the write fails instead.
+  sigset_t pipe;
+  sigemptyset(&pipe);
+  sigaddset(&pipe, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+  cupsSetPasswordCB2(NoPassword, nullptr);
+}
+
+CheckAnswer CheckNow(milliseconds answer) {
+  CheckAnswer out;
+  if (NoLocalServer()) {
+    out.kind = PrinterStatus::Kind::NoPrinter;
+    return out;
+  }
+  const Connection c(Clock::now() + answer);
+  if (c.http() == nullptr) return out;
+  // Whether the server answers at all, before asking it anything that would
+  // take its silence for "no printer".
+  {
+    Ipp request(ippNewRequest(IPP_OP_CUPS_GET_DEFAULT));
+    ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-name");
+    const Ipp response = Send(c, std::move(request), "/");
+    if (response == nullptr || ServerTrouble(ippGetStatusCode(response.get()))) return out;
+  }
+  // The user's own default (lpoptions, LPDEST, PRINTER) first, then the server's.
+  cups_dest_t* dest = cupsGetNamedDest(c.http(), nullptr, nullptr);
+  if (dest == nullptr) {
+    const bool trouble = c.TimedOut() || httpError(c.http()) != 0 || ServerTrouble(cupsLastError());
+    out.kind = trouble ? PrinterStatus::Kind::NotAnswering : PrinterStatus::Kind::NoPrinter;
+    return out;
+  }
+  out.name = dest->name;
+  if (const char* uri = cupsGetOption("printer-uri-supported", dest->num_options, dest->options)) out.uri = uri;
+  if (const char* media = cupsGetOption("media", dest->num_options, dest->options)) out.media = media;
+  cupsFreeDests(1, dest);
+  if (out.uri.empty()) {
+    char uri[1024];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
+                     out.name.c_str());
+    out.uri = uri;
+  }
+  const PrinterFacts facts = AskPrinter(c, out.uri);
+  if (!facts.answered) {
+    out.kind = PrinterStatus::Kind::NotAnswering;
+  } else if (!facts.found) {
+    out.kind = PrinterStatus::Kind::NoPrinter;
+  } else if (facts.state == IPP_PSTATE_STOPPED || !facts.accepting) {
+    out.kind = PrinterStatus::Kind::Stopped;
+  } else {
+    out.kind = PrinterStatus::Kind::Ready;
+  }
+  if (out.media.empty()) out.media = facts.media;
+  out.marginMm = facts.marginMm;
+  return out;
+}
+
+// Create-Job, then the document; the job id on success (0 otherwise).
+SubmitResult SubmitNow(const JobTicket& t, milliseconds answer, int* job_id) {
+  *job_id = 0;
+  const Connection c(Clock::now() + answer);
+  if (c.http() == nullptr) return SubmitResult::NotAnswering;
+  const std::string resource = ResourceOf(t.uri);
+
+  Ipp create = NewRequest(IPP_OP_CREATE_JOB, t.uri);
+  ippAddString(create.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, t.title.c_str());
+  cups_option_t* options = nullptr;
+  int count = 0;
+  if (!t.media.empty()) count = cupsAddOption("media", t.media.c_str(), count, &options);
+  count = cupsAddOption("sides", "one-sided", count, &options);
+  cupsEncodeOptions2(create.get(), count, options, IPP_TAG_JOB);
+  cupsFreeOptions(count, options);
+  const Ipp created = Send(c, std::move(create), resource);
+  if (created == nullptr) return SubmitResult::NotAnswering;
+  if (!Succeeded(created)) return RefusalOf(ippGetStatusCode(created.get()));
+  ipp_attribute_t* id = ippFindAttribute(created.get(), "job-id", IPP_TAG_INTEGER);
+  if (id == nullptr) return SubmitResult::Refused;
+  const int job = ippGetInteger(id, 0);
+
+  Ipp send = NewRequest(IPP_OP_SEND_DOCUMENT, t.uri);
+  ippAddInteger(send.get(), IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
+  ippAddString(send.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "document-name", nullptr, t.title.c_str());
+  ippAddString(send.get(), IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr, "application/pdf");
+  ippAddBoolean(send.get(), IPP_TAG_OPERATION, "last-document", 1);
+  const auto size = static_cast<size_t>(t.pdf.size());
+  http_status_t status = cupsSendRequest(c.http(), send.get(), resource.c_str(), ippLength(send.get()) + size);
+  constexpr size_t kChunk = size_t{64} * 1024;
+  for (size_t at = 0; status == HTTP_STATUS_CONTINUE && at < size; at += kChunk)
+    status = cupsWriteRequestData(c.http(), t.pdf.constData() + at, std::min(kChunk, size - at));
+  Ipp sent;
+  if (status == HTTP_STATUS_CONTINUE) sent = Ipp(cupsGetResponse(c.http(), resource.c_str()));
+  if (sent == nullptr || !Succeeded(sent)) {
+    const SubmitResult why = sent == nullptr ? SubmitResult::NotAnswering : RefusalOf(ippGetStatusCode(sent.get()));
+    // No half job may stay behind at the server, waiting for a document.
+    const Connection again(Clock::now() + answer);
+    if (again.http() != nullptr) CancelJob(again, t.uri, job);
+    return why;
+  }
+  *job_id = job;
+  return SubmitResult::Accepted;
+}
+
+// Looks at the job until it has ended or the follow time has run out.
+JobResult FollowNow(const std::string& uri, int job, const PrintService::Timing& timing) {
+  const Clock::time_point end = Clock::now() + timing.follow;
+  Clock::time_point silent_since{};
+  bool silent = false;
+  for (;;) {
+    const Clock::time_point now = Clock::now();
+    if (now >= end) return JobResult::NotFinished;
+    std::this_thread::sleep_for(std::min<Clock::duration>(timing.poll, end - now));
+    const Connection c(std::min(Clock::now() + timing.answer, end + timing.answer));
+    Ipp response;
+    if (c.http() != nullptr) {
+      Ipp request = NewRequest(IPP_OP_GET_JOB_ATTRIBUTES, uri);
+      ippAddInteger(request.get(), IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
+      static const char* const kWanted[] = {"job-state", "job-state-reasons"};
+      ippAddStrings(request.get(), IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                    static_cast<int>(std::size(kWanted)), nullptr, kWanted);
+      response = Send(c, std::move(request), ResourceOf(uri));
+    }
+    if (response == nullptr || ServerTrouble(ippGetStatusCode(response.get()))) {
+      if (!silent) silent_since = Clock::now();
+      silent = true;
+      if (Clock::now() - silent_since >= timing.answer) return JobResult::NotAnswering;
+      continue;
+    }
+    silent = false;
+    // A server that keeps no history forgets finished jobs: nothing to report.
+    if (ippGetStatusCode(response.get()) == IPP_STATUS_ERROR_NOT_FOUND) return JobResult::Completed;
+    ipp_attribute_t* state = ippFindAttribute(response.get(), "job-state", IPP_TAG_ENUM);
+    switch (state != nullptr ? ippGetInteger(state, 0) : IPP_JSTATE_PENDING) {
+      case IPP_JSTATE_COMPLETED: return JobResult::Completed;
+      case IPP_JSTATE_ABORTED: return JobResult::Failed;
+      case IPP_JSTATE_CANCELED: return JobResult::Cancelled;
+      case IPP_JSTATE_STOPPED: return JobResult::PrinterStopped;
+      case IPP_JSTATE_PENDING: {
+        // Waiting is normal behind other jobs; waiting at a stopped printer is not.
+        const PrinterFacts facts = AskPrinter(c, uri);
+        if (facts.found && facts.state == IPP_PSTATE_STOPPED) return JobResult::PrinterStopped;
+        break;
+      }
+      default: break;
+    }
+  }
+}
+
+}  // namespace lesson::ui::print_server

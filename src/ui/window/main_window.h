@@ -1,0 +1,70 @@
+// The lesson's window on screen: one widget per control of the inventory,
+// placed and styled from it, and the canvas. It holds no behaviour: a user
+// click goes to Lesson::Click; after every forwarded event the window asks
+// the lesson what changed (Lesson::TakeChanges) and shows exactly that (Qt
+// never decides a check box's or option button's state).
+#pragma once
+
+#include <QHash>
+#include <QSize>
+#include <QString>
+#include <QWidget>
+#include <array>
+
+#include "controls/layout_rules.h"
+#include "lesson/lesson.h"
+#include "ui/canvas/frame_pacer.h"
+
+namespace lesson::ui {
+
+class CanvasWidget;
+
+class MainWindow : public QWidget {
+ public:
+  static constexpr int kClientWidth = kWindow.width;
+  static constexpr int kClientHeight = kWindow.height;
+
+  // Runs start-up (Lesson::Load) before any widget exists, so the window is
+  // first shown in the state start-up leaves.
+  explicit MainWindow(Platform& platform, QWidget* parent = nullptr);
+  // The canvas goes while the lesson is still there: the drawing area tells
+  // the lesson when it loses the focus, and hiding the window takes it.
+  ~MainWindow() override;
+
+  Lesson& lesson() { return lesson_; }
+  // The widget of a control (the canvas frame for the canvas).
+  QWidget* widget(Ctl c) const { return widgets_[static_cast<int>(c)]; }
+  CanvasWidget* canvas() const { return canvas_; }
+
+  // Shows what changed in the lesson since it was last asked. After an
+  // event the pacer calls it: at once, or for pointer moves with the next
+  // frame (FramePacer).
+  void Refresh();
+  // Pointer moves wait to be shown with the next frame.
+  bool framePending() const { return pacer_.pending(); }
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+
+ private:
+  void Build();
+  void OnClick(Ctl c);
+  void ShowControl(Ctl c);
+  // The box a label's caption takes in its font.
+  QSize BoxOf(Ctl id, bool bold, const QString& caption);
+
+  Lesson lesson_;
+  FramePacer pacer_{[this] { Refresh(); }};
+  bool watchingScreen_ = false;
+  std::array<QWidget*, kControlCount> widgets_{};
+  // Each control's font, regular and bold, made once: the measures' faces
+  // are measured to fit, and their captions change at every step of a drag.
+  std::array<std::array<QFont, 2>, kControlCount> fonts_{};
+  // The boxes of the captions each label has shown, regular and bold: a
+  // drag of a vertex sweeps the measures through more numbers than a shared
+  // cache of a few recent boxes keeps.
+  std::array<std::array<QHash<QString, QSize>, 2>, kControlCount> boxes_{};
+  CanvasWidget* canvas_ = nullptr;
+};
+
+}  // namespace lesson::ui
