@@ -26,9 +26,9 @@ bool CaptionLayout::Plain(const QString& text, Qt::Alignment align) {
 void CaptionLayout::Draw(QPainter& p, const QRect& box, Qt::Alignment align, const QString& text) {
   const int flags = static_cast<int>(align) | Qt::TextSingleLine;
   // Only the horizontal alignments this program uses, from the top.
+  const Qt::Alignment horizontal = align & Qt::AlignHorizontal_Mask;
   const bool simple = (align & Qt::AlignVertical_Mask) == Qt::AlignTop &&
-                      ((align & Qt::AlignHorizontal_Mask) == Qt::AlignLeft ||
-                       (align & Qt::AlignHorizontal_Mask) == Qt::AlignRight) &&
+                      (horizontal == Qt::AlignLeft || horizontal == Qt::AlignRight) &&
                       p.layoutDirection() == Qt::LeftToRight;
   if (!simple || !Plain(text, align)) {
     p.drawText(box, flags, text);
