@@ -70,9 +70,8 @@ bool ShownOn(Lesson& app, Target target) {
     case Target::Line: {
       app.DragCanvas({110, 420}, {230, 420});
       if (!Settle(app, target)) return false;
-      return CountIn(app.WaitStable(), CanvasBox(150, 417, 40, 7), [&](QRgb c) {
-               return target == Target::Memo ? IsRed(c) : IsDark(c);
-             }) > 10;
+      return CountIn(app.WaitStable(), CanvasBox(150, 417, 40, 7),
+                     [&](QRgb c) { return target == Target::Memo ? IsRed(c) : IsDark(c); }) > 10;
     }
   }
   return false;
