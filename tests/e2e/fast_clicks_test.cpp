@@ -48,13 +48,18 @@ bool GridShown(const QImage& s) {
 }
 
 // Waits until the program has handled every click sent so far: a control
-// other than the target is clicked twice, and each click shows.
+// other than the target is clicked twice, and each click shows. Each click
+// of a burst is shown as it is taken, so the last may come a while after the
+// burst (seconds on a busy machine, more under the sanitizers).
 bool Settle(Lesson& app, Target target) {
-  if (target != Target::CheckBox) return app.Settle();
-  const bool was = GridShown(app.Shot());
+  const bool by_grid = target == Target::CheckBox;
+  const QPoint other = by_grid ? kGrid : kNonClear;
+  const auto shown = [&](const QImage& s) { return by_grid ? GridShown(s) : app.NonClearChecked(s); };
+  const bool was = shown(app.Shot());
   for (const bool want : {!was, was}) {
-    app.ClickClient(kGrid.x(), kGrid.y());
-    if (!app.WaitFor([&](const QImage& s) { return GridShown(s) == want; }, nullptr, "settle")) return false;
+    app.ClickClient(other.x(), other.y());
+    if (!app.WaitFor([&](const QImage& s) { return shown(s) == want; }, nullptr, "settle", std::chrono::seconds(60)))
+      return false;
   }
   return true;
 }
