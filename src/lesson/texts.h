@@ -43,6 +43,11 @@ inline constexpr std::string_view kPrinterStoppedMessage =
     "プリンターが止められているか、印刷を受け付けない設定になっています。\n"
     "プリンターの管理者に再開してもらってから、もう一度「印刷」を押してください。";
 // Handing the page over.
+// The page had gone, or was on its way, when the print server fell silent:
+// it may come out, so the teacher looks before printing again.
+inline constexpr std::string_view kPrintServerSilentAfterSendMessage =
+    "印刷サービスが途中で応答しなくなりました。\nページは印刷されているかもしれません。"
+    "紙が出たかを確かめて、出ていないときは、少し待ってからもう一度「印刷」を押してください。";
 inline constexpr std::string_view kPrintNotPreparedMessage =
     "このパソコンで印刷の準備ができませんでした。\nほかのアプリを閉じてから、もう一度「印刷」を押してください。";
 inline constexpr std::string_view kPrintRefusedMessage =
@@ -75,7 +80,7 @@ constexpr std::string_view MessageFor(PrintOutcome outcome) {
   switch (outcome) {
     case PrintOutcome::Accepted: break;
     case PrintOutcome::NotPrepared: return kPrintNotPreparedMessage;
-    case PrintOutcome::ServerSilent: return kPrintServerSilentMessage;
+    case PrintOutcome::ServerSilent: return kPrintServerSilentAfterSendMessage;
     case PrintOutcome::NoPrinter: return kNoPrinterMessage;
     case PrintOutcome::PrinterStopped: return kPrinterStoppedMessage;
     case PrintOutcome::Refused: return kPrintRefusedMessage;
@@ -90,7 +95,7 @@ constexpr std::string_view MessageFor(JobEnd end) {
     case JobEnd::Cancelled: return kPrintCancelledMessage;
     case JobEnd::PrinterStopped: return kPrintWaitingMessage;
     case JobEnd::NotFinished: return kPrintNotFinishedMessage;
-    case JobEnd::ServerSilent: return kPrintServerSilentMessage;
+    case JobEnd::ServerSilent: return kPrintServerSilentAfterSendMessage;
   }
   return {};
 }

@@ -78,30 +78,53 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"FitAndScale", {"--fit", "--scale", "2"}, "--fit and --scale cannot be used together"}),
     [](const auto& info) { return std::string(info.param.what); });
 
-// Without a display: one line that says so, status 1, and no abort.
+// Without a display of any kind Qt tries: one line that names the cause for
+// each, status 1, and no abort; nothing of what Qt or the Wayland library
+// would have written on the way.
 struct DisplayCase {
   const char* what;
-  const char* display;
+  std::vector<std::string> env;  // on top of NoDisplay()
+  const char* cause;             // what the line says
 };
 
 void PrintTo(const DisplayCase& c, std::ostream* os) { *os << c.what; }
 
 class NoDisplayTest : public ::testing::TestWithParam<DisplayCase> {};
 
-TEST_P(NoDisplayTest, OneLineAndStatusOne) {
+TEST_P(NoDisplayTest, OneLineThatNamesTheCauseAndStatusOne) {
+  TempDir dir("lesson-e2e-no-display");
   Env env = NoDisplay();
-  env.vars.push_back(std::string("DISPLAY=") + GetParam().display);
+  for (std::string e : GetParam().env) {
+    if (const auto at = e.find("$RUNTIME"); at != std::string::npos) e.replace(at, 8, dir.path());
+    const std::string name = e.substr(0, e.find('=') + 1);
+    std::erase_if(env.vars, [&](const std::string& v) { return v.rfind(name, 0) == 0; });
+    env.vars.push_back(e);
+  }
   const RunResult r = e2e::Run({LESSON_PROGRAM}, env);
   EXPECT_EQ(r.exit_code, 1) << r.output;
-  EXPECT_EQ(r.output.rfind("heikousen: no display to show the window on", 0), 0u) << r.output;
+  EXPECT_EQ(r.output.rfind("heikousen: no display to show the window on (", 0), 0u) << r.output;
+  EXPECT_NE(r.output.find(GetParam().cause), std::string::npos) << r.output;
   EXPECT_EQ(Lines(r.output), 1) << r.output;
 }
 
-INSTANTIATE_TEST_SUITE_P(Displays, NoDisplayTest,
-                         ::testing::Values(DisplayCase{"Unset", ""},
-                                           // A display number no server of the machine has.
-                                           DisplayCase{"Unreachable", ":987"}),
-                         [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(
+    Displays, NoDisplayTest,
+    ::testing::Values(DisplayCase{"Unset", {"DISPLAY="}, "no X display: DISPLAY is not set"},
+                      // A display number no server of the machine has.
+                      DisplayCase{"Unreachable", {"DISPLAY=:987"}, "no X server at DISPLAY :987"},
+                      DisplayCase{"WaylandWithoutRuntimeDir",
+                                  {"QT_QPA_PLATFORM=wayland", "XDG_RUNTIME_DIR="},
+                                  "no Wayland compositor: XDG_RUNTIME_DIR is not set"},
+                      DisplayCase{
+                          "WaylandUnreachable",
+                          {"QT_QPA_PLATFORM=wayland", "XDG_RUNTIME_DIR=$RUNTIME", "WAYLAND_DISPLAY=nobody-here"},
+                          "no Wayland compositor at nobody-here"},
+                      // A GNOME session's choice: Wayland first, then X.
+                      DisplayCase{"NeitherWaylandNorX",
+                                  {"QT_QPA_PLATFORM=wayland;xcb", "XDG_RUNTIME_DIR=$RUNTIME", "DISPLAY=:987"},
+                                  "no Wayland compositor at wayland-0 (WAYLAND_DISPLAY is not set); no X server at "
+                                  "DISPLAY :987"}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 // The window offers the window manager the project's icon, once its first
 // frame is out: the largest of its icons is the packaged 256-pixel bitmap.

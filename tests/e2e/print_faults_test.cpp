@@ -39,6 +39,10 @@ constexpr int kFollowSeconds = 8;
 // waits for the print server: such a call would hold the window for at least
 // the whole answer time.
 constexpr milliseconds kLongestPingSilence{2000};
+// A server that holds every request is given up once the answer time has
+// passed since it fell silent: the message comes after that, and well
+// before a second answer time has gone by.
+constexpr double kSilenceMargin = 4.0;
 
 enum class Queue { None, Capture, Failing, Hanging };
 enum class When { BeforePrint, NameDialogOpen, JobAtServer };
@@ -52,6 +56,7 @@ struct FaultCase {
   bool name_shown;             // "名前：…" on the canvas afterwards
   bool printed;                // the job reached the printer
   bool tmpdir_unwritable = false;
+  bool given_up_after_answer_time = false;  // the server holds every request from the fault on
 };
 
 void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.what; }
@@ -133,21 +138,31 @@ TEST_P(PrintFaultTest, TheCauseIsToldOnceAndTheWindowNeverStops) {
   x_->TypeUtf8("Hanako");
   x_->Key("Return");
   const Clock::time_point confirmed = Clock::now();
+  // When the server fell silent, as far as this print is concerned.
+  Clock::time_point silent_from = confirmed;
 
   if (c.fault != nullptr && c.when == When::JobAtServer) {
     ASSERT_TRUE(WaitUntil([&] { return cups_->PendingJobs("testq") > 0; }, seconds(60)))
         << "the job never reached the server:\n" << cups_->ErrorLog();
+    silent_from = Clock::now();
     c.fault(*cups_);
   }
 
   std::unique_ptr<TopWindow> message;
-  double seconds_to_message = 0;
+  double seconds_to_message = 0, seconds_from_fault = 0;
   if (!c.message.empty()) {
     // Every cause is known within the answer time or, for a job, the follow time.
     message = WaitForWindowOtherThan(dialog->id, seconds(kAnswerSeconds + kFollowSeconds + 30));
     ASSERT_NE(message, nullptr) << "no message came; jobs printed: " << cups_->CapturedJobs().size() << "; scheduler log:\n"
                                 << cups_->ErrorLog();
-    seconds_to_message = std::chrono::duration<double>(Clock::now() - confirmed).count();
+    const Clock::time_point shown = Clock::now();
+    seconds_to_message = std::chrono::duration<double>(shown - confirmed).count();
+    seconds_from_fault = std::chrono::duration<double>(shown - silent_from).count();
+    if (c.given_up_after_answer_time) {
+      // The one look in flight when the server stopped was sent a little before.
+      EXPECT_GE(seconds_from_fault, kAnswerSeconds - 0.5) << "given up before the server had its answer time";
+      EXPECT_LT(seconds_from_fault, kAnswerSeconds + kSilenceMargin) << "the message waited far past the answer time";
+    }
     // The text is selectable: Tab to it, select it all and copy it. Nothing
     // else in the test puts anything on the clipboard.
     std::string copied;
@@ -193,15 +208,16 @@ TEST_P(PrintFaultTest, TheCauseIsToldOnceAndTheWindowNeverStops) {
   EXPECT_LT(silence, kLongestPingSilence) << "the window did not answer the window manager for " << silence.count()
                                           << " ms";
   // One row of the table of faults in the log.
-  std::printf("fault | %s | %s | %.1f s | %lld ms\n", c.what,
+  std::printf("fault | %s | %s | %.1f s after OK, %.1f s after the fault | %lld ms\n", c.what,
               c.message.empty() ? "(none)" : std::string(c.message.substr(0, c.message.find('\n'))).c_str(),
-              seconds_to_message, static_cast<long long>(silence.count()));
+              seconds_to_message, seconds_from_fault, static_cast<long long>(silence.count()));
 }
 
 const FaultCase kFaults[] = {
     {"Printed", Queue::Capture, When::BeforePrint, nullptr, {}, true, true},
     {"NoQueue", Queue::None, When::BeforePrint, nullptr, lesson::kNoPrinterMessage, false, false},
-    {"ServerStopped", Queue::Capture, When::BeforePrint, Freeze, lesson::kPrintServerSilentMessage, false, false},
+    {"ServerStopped", Queue::Capture, When::BeforePrint, Freeze, lesson::kPrintServerSilentMessage, false, false, false,
+     true},
     {"ServerKilledWhileAskingTheName", Queue::Capture, When::NameDialogOpen, Kill, lesson::kPrintServerSilentMessage,
      false, false},
     {"QueueRejects", Queue::Capture, When::BeforePrint, Reject, lesson::kPrinterStoppedMessage, false, false},
@@ -211,8 +227,9 @@ const FaultCase kFaults[] = {
     {"BackendHangs", Queue::Hanging, When::BeforePrint, nullptr, lesson::kPrintNotFinishedMessage, true, false},
     {"CancelledAtThePrinter", Queue::Hanging, When::JobAtServer, Cancel, lesson::kPrintCancelledMessage, true, false},
     {"DisabledWhilePrinting", Queue::Hanging, When::JobAtServer, Disable, lesson::kPrintWaitingMessage, true, false},
-    {"ServerStoppedWhilePrinting", Queue::Hanging, When::JobAtServer, Freeze, lesson::kPrintServerSilentMessage, true,
-     false},
+    // The page was handed over: it may come out, and the message says so.
+    {"ServerStoppedWhilePrinting", Queue::Hanging, When::JobAtServer, Freeze,
+     lesson::kPrintServerSilentAfterSendMessage, true, false, false, true},
     {"TemporaryFolderUnwritable", Queue::Capture, When::BeforePrint, nullptr, {}, true, true, true},
 };
 

@@ -228,7 +228,7 @@ TEST_P(HandOverFaults, OneMessageWithTheCause) {
 INSTANTIATE_TEST_SUITE_P(
     Causes, HandOverFaults,
     ::testing::Values(HandOverCase{"NotPrepared", PrintOutcome::NotPrepared, kPrintNotPreparedMessage},
-                      HandOverCase{"ServerSilent", PrintOutcome::ServerSilent, kPrintServerSilentMessage},
+                      HandOverCase{"ServerSilent", PrintOutcome::ServerSilent, kPrintServerSilentAfterSendMessage},
                       HandOverCase{"NoPrinter", PrintOutcome::NoPrinter, kNoPrinterMessage},
                       HandOverCase{"PrinterStopped", PrintOutcome::PrinterStopped, kPrinterStoppedMessage},
                       HandOverCase{"Refused", PrintOutcome::Refused, kPrintRefusedMessage}),
@@ -259,13 +259,15 @@ INSTANTIATE_TEST_SUITE_P(Causes, JobEnds,
                                            JobCase{"Cancelled", JobEnd::Cancelled, kPrintCancelledMessage},
                                            JobCase{"PrinterStopped", JobEnd::PrinterStopped, kPrintWaitingMessage},
                                            JobCase{"NotFinished", JobEnd::NotFinished, kPrintNotFinishedMessage},
-                                           JobCase{"ServerSilent", JobEnd::ServerSilent, kPrintServerSilentMessage}),
+                                           JobCase{"ServerSilent", JobEnd::ServerSilent, kPrintServerSilentAfterSendMessage}),
                          [](const auto& info) { return std::string(info.param.what); });
 
 // Each cause has a message of its own, except where the cause is the same.
-const std::string_view kAllMessages[] = {kNoPrinterMessage,       kPrintServerSilentMessage, kPrinterStoppedMessage,
-                                         kPrintNotPreparedMessage, kPrintRefusedMessage,     kPrintFailedMessage,
-                                         kPrintCancelledMessage,   kPrintWaitingMessage,     kPrintNotFinishedMessage};
+const std::string_view kAllMessages[] = {kNoPrinterMessage,        kPrintServerSilentMessage,
+                                         kPrinterStoppedMessage,   kPrintServerSilentAfterSendMessage,
+                                         kPrintNotPreparedMessage, kPrintRefusedMessage,
+                                         kPrintFailedMessage,      kPrintCancelledMessage,
+                                         kPrintWaitingMessage,     kPrintNotFinishedMessage};
 
 TEST(PrintMessages, DifferentCausesSayDifferentThings) {
   const std::vector<std::string_view> all(std::begin(kAllMessages), std::end(kAllMessages));
@@ -317,7 +319,7 @@ TEST_F(Printing, AFailedHandOverFreesTheButton) {
   platform.holdPrint = false;
   Print("二郎");
   EXPECT_EQ(form.overlay.nameLabel.caption, "名前：二郎");
-  EXPECT_EQ(platform.messages, std::vector<std::string>{std::string(kPrintServerSilentMessage)});
+  EXPECT_EQ(platform.messages, std::vector<std::string>{std::string(kPrintServerSilentAfterSendMessage)});
 }
 
 // The print system may answer after the window has gone: nothing happens.

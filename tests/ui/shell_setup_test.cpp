@@ -3,6 +3,8 @@
 // Japanese, and a face for the measures in which three digits fit.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFontMetricsF>
@@ -104,6 +106,24 @@ TEST(WindowScale, TheWindowFitsTheScreenItOpensOn) {
   };
   for (const ScreenCase& c : cases)
     EXPECT_NEAR(ChooseFactor(c.size, client, c.available, c.screen), c.factor, 1e-9) << c.what;
+}
+
+// Under Wayland the available area is the whole screen, panels included,
+// and the title bar is the window's own: the window keeps room for both.
+TEST(WindowScale, UnderWaylandTheTitleBarAndAPanelFitToo) {
+  const QSize client(917, 687);
+  const QSize wayland = FrameAllowanceFor(QStringLiteral("wayland"));
+  EXPECT_EQ(FrameAllowanceFor(QStringLiteral("xcb")), kFrameAllowance);
+  EXPECT_EQ(FrameAllowanceFor(QStringLiteral("wayland-egl")), wayland);
+  // A panel and a title bar of 32 px each and borders of 5 px about the
+  // window, as Weston and GNOME draw them.
+  for (const QSize screen : {QSize(800, 600), QSize(1280, 720), QSize(1024, 768)}) {
+    const QRect whole(QPoint(0, 0), screen);
+    const double f = ChooseFactor({}, client, whole, whole, wayland);
+    EXPECT_LE(std::ceil(client.height() * f) + 32 + 32 + 5, screen.height())
+        << screen.width() << " x " << screen.height();
+    EXPECT_LE(std::ceil(client.width() * f) + 2 * 5, screen.width()) << screen.width() << " x " << screen.height();
+  }
 }
 
 TEST(QtTexts, QtsOwnTextsAreJapanese) {

@@ -74,7 +74,8 @@ int main(int argc, char** argv) {
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     const QSize client(lesson::ui::MainWindow::kClientWidth, lesson::ui::MainWindow::kClientHeight);
     const double factor =
-        lesson::ui::ChooseFactor(command.size, client, screen->availableGeometry(), screen->geometry());
+        lesson::ui::ChooseFactor(command.size, client, screen->availableGeometry(), screen->geometry(),
+                                 lesson::ui::FrameAllowanceFor(QGuiApplication::platformName()));
     if (factor * screen->devicePixelRatio() >= 1.0) {
       lesson::ui::ApplyFactor(factor);
     } else {

@@ -37,7 +37,12 @@ double WholeScreenFactor(double factor, const QRect& screen) {
 
 }  // namespace
 
-double ChooseFactor(const WindowSize& size, QSize client, const QRect& available, const QRect& screen) {
+QSize FrameAllowanceFor(const QString& platform) {
+  return platform.startsWith(QLatin1String("wayland")) ? kWaylandFrameAllowance : kFrameAllowance;
+}
+
+double ChooseFactor(const WindowSize& size, QSize client, const QRect& available, const QRect& screen,
+                    QSize allowance) {
   if (size.mode == WindowSize::Mode::Fixed) return size.factor;
   if (client.isEmpty()) return 1.0;
   double factor = 1.0;
@@ -48,8 +53,8 @@ double ChooseFactor(const WindowSize& size, QSize client, const QRect& available
     if (factor > 1.0) factor = WholeScreenFactor(factor, screen);
   } else {
     if (available.isEmpty()) return 1.0;
-    const double w = available.width() - kFrameAllowance.width();
-    const double h = available.height() - kFrameAllowance.height();
+    const double w = available.width() - allowance.width();
+    const double h = available.height() - allowance.height();
     factor = std::min({1.0, w / client.width(), h / client.height()});
   }
   return std::max(factor, kMinScale);

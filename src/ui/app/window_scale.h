@@ -17,6 +17,7 @@
 
 #include <QRect>
 #include <QSize>
+#include <QString>
 
 #include "ui/app/command_line.h"
 
@@ -25,12 +26,20 @@ namespace lesson::ui {
 // Room kept for a window manager's frame (borders and title bar) around a
 // window shrunk to fit, in the screen's pixels.
 inline constexpr QSize kFrameAllowance{8, 36};
+// Under Wayland the compositor reports the whole screen as available (its
+// panels included) and the window draws its own title bar and borders: room
+// for a panel and a title bar on top of that.
+inline constexpr QSize kWaylandFrameAllowance{16, 80};
+
+// The room to keep on the platform Qt runs on (QGuiApplication::platformName()).
+QSize FrameAllowanceFor(const QString& platform);
 
 // The factor for the window of `client` pixels: Natural is 1, or smaller so
-// that the window with its frame fits `available` (the screen less its
-// panels); Fit fills `screen` as far as the aspect allows; Fixed is the given
-// factor. Never below kMinScale.
-double ChooseFactor(const WindowSize& size, QSize client, const QRect& available, const QRect& screen);
+// that the window with `allowance` for its frame fits `available` (the
+// screen less its panels); Fit fills `screen` as far as the aspect allows;
+// Fixed is the given factor. Never below kMinScale.
+double ChooseFactor(const WindowSize& size, QSize client, const QRect& available, const QRect& screen,
+                    QSize allowance = kFrameAllowance);
 
 // The factor applied to every window from now on, on top of what the screen
 // itself asks for (a desktop at 125 %, QT_SCALE_FACTOR). Call before the

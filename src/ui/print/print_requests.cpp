@@ -274,7 +274,8 @@ JobResult FollowNow(const std::string& uri, int job, const PrintService::Timing&
     const Clock::time_point now = Clock::now();
     if (now >= end) return JobResult::NotFinished;
     std::this_thread::sleep_for(std::min<Clock::duration>(timing.poll, end - now));
-    const Connection c(std::min(Clock::now() + timing.answer, end + timing.answer));
+    const Clock::time_point asked = Clock::now();
+    const Connection c(std::min(asked + timing.answer, end + timing.answer));
     Ipp response;
     if (c.http() != nullptr) {
       Ipp request = NewRequest(IPP_OP_GET_JOB_ATTRIBUTES, uri);
@@ -285,7 +286,10 @@ JobResult FollowNow(const std::string& uri, int job, const PrintService::Timing&
       response = Send(c, std::move(request), ResourceOf(uri));
     }
     if (response == nullptr || ServerTrouble(ippGetStatusCode(response.get()))) {
-      if (!silent) silent_since = Clock::now();
+      // The server has had the answer time since the first look it left
+      // unanswered was sent: a server that holds each look until its
+      // deadline is given up after one look, not after two.
+      if (!silent) silent_since = asked;
       silent = true;
       if (Clock::now() - silent_since >= timing.answer) return JobResult::NotAnswering;
       continue;
@@ -303,6 +307,12 @@ JobResult FollowNow(const std::string& uri, int job, const PrintService::Timing&
         // Waiting is normal behind other jobs; waiting at a stopped printer is not.
         const PrinterFacts facts = AskPrinter(c, uri);
         if (facts.found && facts.state == IPP_PSTATE_STOPPED) return JobResult::PrinterStopped;
+        if (!facts.answered) {
+          // Silent half-way through this look: the clock runs from its start.
+          silent = true;
+          silent_since = asked;
+          if (Clock::now() - silent_since >= timing.answer) return JobResult::NotAnswering;
+        }
         break;
       }
       default: break;
