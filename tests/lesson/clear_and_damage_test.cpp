@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "lesson/lesson.h"
+#include "support/arrange.h"
 
 namespace lesson {
 namespace {
@@ -62,9 +63,9 @@ std::string FirstUncovered(const std::vector<std::uint8_t>& before, const Raster
 class Pair {
  public:
   Pair() {
-    reference_.canvas().raster.SetFullClear(true);
+    support::CanvasOf(reference_).raster.SetFullClear(true);
     for (Lesson* f : {&fast_, &reference_}) f->Load();
-    fast_.canvas().raster.TakeDamage();
+    fast_.TakeChanges();
   }
 
   Lesson& fast() { return fast_; }
@@ -76,7 +77,8 @@ class Pair {
     before_ = fast_.raster().Pixels();
     event(fast_);
     event(reference_);
-    const std::vector<PixelRect> damage = fast_.canvas().raster.TakeDamage();
+    const std::vector<PixelRect> damage = fast_.TakeChanges().raster;
+    reference_.TakeChanges();
     ++events_;
     const std::string diff = FirstDifference(fast_.raster(), reference_.raster());
     ASSERT_EQ(diff, "") << "after event " << events_ << " (" << what << ")";
@@ -111,9 +113,9 @@ TEST_P(RasterEquivalence, TileClearsAndDamageMatchAFullRepaint) {
   // A pointer position near a vertex, or anywhere, sometimes off the canvas.
   auto pressPoint = [&](const Lesson& f, double& x, double& y) {
     switch (uniform(0, 4)) {
-      case 0: x = f.figure.a.x; y = f.figure.a.y; break;
-      case 1: x = f.figure.b.x; y = f.figure.b.y; break;
-      case 2: x = f.figure.c.x; y = f.figure.c.y; break;
+      case 0: x = f.figure().a.x; y = f.figure().a.y; break;
+      case 1: x = f.figure().b.x; y = f.figure().b.y; break;
+      case 2: x = f.figure().c.x; y = f.figure().c.y; break;
       default: x = uniform(-40, 840); y = uniform(-40, 660); break;
     }
     x += uniform(-45, 45);
@@ -138,7 +140,7 @@ TEST_P(RasterEquivalence, TileClearsAndDamageMatchAFullRepaint) {
     // Something on the raster first, so the picture is not plain white.
     pair.Run("memo on", [](Lesson& f) { f.Click(Ctl::MemoButton); });
     gesture(MouseButton::Left);
-    pair.Run("background", [](Lesson& f) { f.canvas().raster.SetBackgroundFromRaster(); });
+    pair.Run("background", [](Lesson& f) { support::CanvasOf(f).raster.SetBackgroundFromRaster(); });
   }
 
   for (int round = 0; round < 600; ++round) {
@@ -169,7 +171,7 @@ TEST_P(RasterEquivalence, TileClearsAndDamageMatchAFullRepaint) {
         break;
       case 9:
         if (session.background && uniform(0, 3) == 0) {
-          pair.Run("background", [](Lesson& f) { f.canvas().raster.SetBackgroundFromRaster(); });
+          pair.Run("background", [](Lesson& f) { support::CanvasOf(f).raster.SetBackgroundFromRaster(); });
         }
         break;
       case 10:
