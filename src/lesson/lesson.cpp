@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "figure/marks.h"
+#include "tools/placement.h"
 #include "lesson/texts.h"
 
 namespace lesson {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "figure/marks.h"
+#include "tools/placement.h"
 #include "lesson/lesson.h"
 
 namespace lesson {
