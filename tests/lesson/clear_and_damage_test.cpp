@@ -14,6 +14,7 @@
 
 #include "lesson/lesson.h"
 #include "support/arrange.h"
+#include "support/lesson_helpers.h"
 
 namespace lesson {
 namespace {
@@ -225,6 +226,28 @@ TEST_P(SpansAndClears, MatchAFullClear) {
     ASSERT_EQ(FirstUncovered(before, fast, fast.TakeDamage()), "") << "after operation " << n;
   }
 }
+// A drag step without "nonClear" leaves its clear and marks to the next
+// frame: a read of the raster between frames paints nothing (a shell that
+// reads at any time sees the frame it was last given), and asking for the
+// frame paints the step and reports where.
+TEST(DeferredMarks, AReadPaintsNothingAndTheFrameAskedForPaintsTheStep) {
+  Lesson f;
+  f.Load();
+  f.TakeChanges();
+  f.Press(MouseButton::Left, 300, 350);
+  f.Move(420, 350);  // C far from where its mark is
+  ASSERT_EQ(f.figure().c.x, 420);
+  const std::vector<std::uint8_t> before = f.raster().Pixels();
+  EXPECT_GT(support::AroundVertex(f.raster(), 300, 350, kRed), support::kMarkShown) << "read once";
+  EXPECT_EQ(f.raster().Pixels(), before) << "read twice";
+
+  const Changes frame = f.TakeChanges();
+  EXPECT_EQ(support::AroundVertex(f.raster(), 300, 350, kRed), 0);
+  EXPECT_GT(support::AroundVertex(f.raster(), 420, 350, kRed), support::kMarkShown);
+  EXPECT_EQ(FirstUncovered(before, f.raster(), frame.raster), "");
+  EXPECT_FALSE(frame.raster.empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, SpansAndClears,
                          ::testing::Values(std::pair{fig::kCanvasWidth, fig::kCanvasHeight}, std::pair{40, 30},
                                            std::pair{64, 17}, std::pair{1, 1}),
