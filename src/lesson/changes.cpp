@@ -41,7 +41,8 @@ Changes Lesson::TakeChanges() {
   std::size_t i = 0;
   overlay_.ForEachLine([&](OverlayId id, const LineObject& l) { Note(id, l, reported_.lines[i++], fresh, c.overlay); });
   i = 0;
-  overlay_.ForEachLabel([&](OverlayId id, const LabelObject& l) { Note(id, l, reported_.labels[i++], fresh, c.overlay); });
+  overlay_.ForEachLabel(
+      [&](OverlayId id, const LabelObject& l) { Note(id, l, reported_.labels[i++], fresh, c.overlay); });
   Note(OverlayId{OverlayKind::PictureL}, overlay_.pictureL, reported_.pictureL, everything, c.overlay);
   Note(OverlayId{OverlayKind::PictureM}, overlay_.pictureM, reported_.pictureM, everything, c.overlay);
   Note(OverlayId{OverlayKind::EraserCursor}, overlay_.eraserCursor, reported_.eraserCursor, everything, c.overlay);

@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "figure/marks.h"
-#include "tools/placement.h"
 #include "lesson/texts.h"
+#include "tools/placement.h"
 
 namespace lesson {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "figure/marks.h"
-#include "tools/placement.h"
 #include "lesson/lesson.h"
+#include "tools/placement.h"
 
 namespace lesson {
 

@@ -7,8 +7,8 @@
 
 #include "controls/controls.h"
 #include "lesson/lesson.h"
-#include "support/arrange.h"
 #include "lesson/texts.h"
+#include "support/arrange.h"
 
 namespace lesson {
 namespace {

@@ -72,7 +72,9 @@ class OverlayMask {
     f.overlay().ForEachLabel([&](lesson::OverlayId, const lesson::LabelObject& l) { Label(l); });
     Box(f.overlay().pictureL.left, f.overlay().pictureL.top, f.overlay().pictureL.width, f.overlay().pictureL.height);
     Box(f.overlay().pictureM.left, f.overlay().pictureM.top, f.overlay().pictureM.width, f.overlay().pictureM.height);
-    if (f.overlay().eraserCursor.visible) Box(f.overlay().eraserCursor.left, f.overlay().eraserCursor.top, f.overlay().eraserCursor.width, f.overlay().eraserCursor.height);
+    if (f.overlay().eraserCursor.visible)
+      Box(f.overlay().eraserCursor.left, f.overlay().eraserCursor.top, f.overlay().eraserCursor.width,
+          f.overlay().eraserCursor.height);
   }
   bool Covered(int x, int y) const { return bits_[static_cast<size_t>(y * W + x)] != 0; }
 
@@ -154,17 +156,20 @@ std::string CheckLines(const Model& f, const QImage& shot, int* checked) {
       return l.visible && in_box(x, y, l.left, l.top, LabelWidth(l), LabelHeight(l));
     };
     bool covered = false;
-    f.overlay().ForEachLabel([&](lesson::OverlayId, const lesson::LabelObject& l) { covered = covered || on_label(l); });
+    f.overlay().ForEachLabel(
+        [&](lesson::OverlayId, const lesson::LabelObject& l) { covered = covered || on_label(l); });
     if (covered) return true;
     for (const auto* p : {&f.overlay().pictureL, &f.overlay().pictureM})
       if (in_box(x, y, p->left, p->top, p->width, p->height)) return true;
-    return f.overlay().eraserCursor.visible && in_box(x, y, f.overlay().eraserCursor.left, f.overlay().eraserCursor.top, f.overlay().eraserCursor.width, f.overlay().eraserCursor.height);
+    return f.overlay().eraserCursor.visible && in_box(x, y, f.overlay().eraserCursor.left, f.overlay().eraserCursor.top,
+                                                      f.overlay().eraserCursor.width, f.overlay().eraserCursor.height);
   };
   *checked = 0;
   for (size_t i = 0; i < order.size(); ++i) {
     const lesson::LineObject& l = *order[i];
     const bool figure = &l == &f.overlay().segmentAC || &l == &f.overlay().segmentCB;
-    const bool tool = (&l >= &f.overlay().lineSlots[0] && &l <= &f.overlay().lineSlots[4]) || (&l >= &f.overlay().constructionD && &l <= &f.overlay().constructionF);
+    const bool tool = (&l >= &f.overlay().lineSlots[0] && &l <= &f.overlay().lineSlots[4]) ||
+                      (&l >= &f.overlay().constructionD && &l <= &f.overlay().constructionF);
     if (!l.visible || !(figure || tool)) continue;
     if (std::hypot(l.x2 - l.x1, l.y2 - l.y1) < 16) continue;
     for (double t = 0.15; t < 0.95; t += 0.15) {
@@ -296,10 +301,13 @@ class Session {
       return !l.visible || off(l.left, l.top, LabelWidth(l), LabelHeight(l));
     };
     bool off_labels = true;
-    model_.overlay().ForEachLabel([&](lesson::OverlayId, const lesson::LabelObject& l) { off_labels = off_labels && off_label(l); });
+    model_.overlay().ForEachLabel(
+        [&](lesson::OverlayId, const lesson::LabelObject& l) { off_labels = off_labels && off_label(l); });
     if (!off_labels) return false;
-    return off(model_.overlay().pictureL.left, model_.overlay().pictureL.top, model_.overlay().pictureL.width, model_.overlay().pictureL.height) &&
-           off(model_.overlay().pictureM.left, model_.overlay().pictureM.top, model_.overlay().pictureM.width, model_.overlay().pictureM.height);
+    return off(model_.overlay().pictureL.left, model_.overlay().pictureL.top, model_.overlay().pictureL.width,
+               model_.overlay().pictureL.height) &&
+           off(model_.overlay().pictureM.left, model_.overlay().pictureM.top, model_.overlay().pictureM.width,
+               model_.overlay().pictureM.height);
   }
 
   // Every event so far has been taken by the program: one more round trip.
@@ -338,12 +346,15 @@ class Session {
          [&] {
            const double ax = model_.figure().a.x, bx = model_.figure().b.x, cx = model_.figure().c.x;
            const float cy = model_.figure().c.y;
-           const bool dragging = model_.tools().dragTarget != Vertex::None && model_.tools().mode != Mode::Memo && model_.tools().mode != Mode::Line;
+           const bool dragging = model_.tools().dragTarget != Vertex::None && model_.tools().mode != Mode::Memo &&
+                                 model_.tools().mode != Mode::Line;
            const bool moved = canvas.x() != model_.pointer().x || canvas.y() != model_.pointer().y;
            model_.Move(canvas.x(), canvas.y());
            if (dragging && moved) {
              ++seen_.drag_steps;
-             if (model_.figure().a.x == ax && model_.figure().b.x == bx && model_.figure().c.x == cx && model_.figure().c.y == cy) ++seen_.refused_steps;
+             if (model_.figure().a.x == ax && model_.figure().b.x == bx && model_.figure().c.x == cx &&
+                 model_.figure().c.y == cy)
+               ++seen_.refused_steps;
            }
          });
     pointer_ = canvas;
@@ -414,8 +425,9 @@ class Session {
     const int v = Uniform(0, 3);
     const QPoint around = v == 0   ? QPoint(static_cast<int>(model_.figure().a.x), 150)
                           : v == 1 ? QPoint(static_cast<int>(model_.figure().b.x), 500)
-                          : v == 2 ? QPoint(static_cast<int>(model_.figure().c.x), static_cast<int>(model_.figure().c.y))
-                                   : QPoint(401, 313);
+                          : v == 2
+                              ? QPoint(static_cast<int>(model_.figure().c.x), static_cast<int>(model_.figure().c.y))
+                              : QPoint(401, 313);
     QPoint p;
     if (!PressPoint(around, v == 3 ? 380 : 45, &p)) return;
     // Now and then a long sweep one way, which runs the vertex into its limits.

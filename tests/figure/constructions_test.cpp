@@ -14,8 +14,12 @@ class AuxLines : public StartedLesson {
   // Drags C from where it is to (x, y) in one step.
   void DragCTo(double x, double y) { Gesture(form, form.figure().c.x, form.figure().c.y, {{x, y}}); }
 
-  bool Shown(int i) const { return form.overlay().Construction(i).visible && form.overlay().VertexLetter(3 + i).visible; }
-  bool Hidden(int i) const { return !form.overlay().Construction(i).visible && !form.overlay().VertexLetter(3 + i).visible; }
+  bool Shown(int i) const {
+    return form.overlay().Construction(i).visible && form.overlay().VertexLetter(3 + i).visible;
+  }
+  bool Hidden(int i) const {
+    return !form.overlay().Construction(i).visible && !form.overlay().VertexLetter(3 + i).visible;
+  }
   int Box(Ctl c) const { return form.ctl(c).checked; }
 };
 

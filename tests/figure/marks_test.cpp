@@ -69,7 +69,9 @@ struct Wedge {
 
 Wedge WedgeA(const Lesson& f) { return {f.figure().a.x, f.figure().a.y, 50, 150, f.figure().c.x, f.figure().c.y}; }
 Wedge WedgeB(const Lesson& f) { return {f.figure().b.x, f.figure().b.y, f.figure().c.x, f.figure().c.y, 50, 500}; }
-Wedge WedgeC(const Lesson& f) { return {f.figure().c.x, f.figure().c.y, f.figure().b.x, f.figure().b.y, f.figure().a.x, f.figure().a.y}; }
+Wedge WedgeC(const Lesson& f) {
+  return {f.figure().c.x, f.figure().c.y, f.figure().b.x, f.figure().b.y, f.figure().a.x, f.figure().a.y};
+}
 
 // Checks the pixels within 40 px of the wedge's vertex.
 void ExpectSector(const Raster& r, const Wedge& w, std::uint8_t colour, bool filled, const char* what) {
@@ -176,7 +178,8 @@ TEST_P(MarksOn, EachSectorInItsPlaceAndNoOutlineLeft) {
   EXPECT_TRUE(support::OfColour(f.raster(), kBlack).empty());
   // The paint stays in the three discs.
   for (const auto& [x, y] : support::NotOfColour(f.raster(), kWhite)) {
-    ASSERT_TRUE(std::hypot(x - f.figure().a.x, y - f.figure().a.y) < 31 || std::hypot(x - f.figure().b.x, y - f.figure().b.y) < 31 ||
+    ASSERT_TRUE(std::hypot(x - f.figure().a.x, y - f.figure().a.y) < 31 ||
+                std::hypot(x - f.figure().b.x, y - f.figure().b.y) < 31 ||
                 std::hypot(x - f.figure().c.x, y - f.figure().c.y) < 31)
         << x << "," << y;
   }
@@ -208,7 +211,8 @@ TEST(MarksAnywhere, ReachableFiguresKeepEveryPaintInItsSector) {
     ExpectNothingBeyond(raster(f), b, kBlue, what + ": b");
     ExpectNothingBeyond(raster(f), c, kRed, what + ": c");
     ASSERT_TRUE(support::OfColour(f.raster(), kBlack).empty()) << what;
-    const bool cNearA = std::hypot(f.figure().c.x - f.figure().a.x, f.figure().c.y - f.figure().a.y) < 62, cNearB = std::hypot(f.figure().c.x - f.figure().b.x, f.figure().c.y - f.figure().b.y) < 62;
+    const bool cNearA = std::hypot(f.figure().c.x - f.figure().a.x, f.figure().c.y - f.figure().a.y) < 62,
+               cNearB = std::hypot(f.figure().c.x - f.figure().b.x, f.figure().c.y - f.figure().b.y) < 62;
     if (!cNearA && a.Sweep() > 25) ExpectSector(f.raster(), a, kBlue, true, what.c_str());
     if (!cNearB && b.Sweep() > 25) ExpectSector(f.raster(), b, kBlue, true, what.c_str());
     if (c.Sweep() > 25) ExpectSector(f.raster(), c, kRed, true, what.c_str());

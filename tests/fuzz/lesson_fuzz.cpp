@@ -293,9 +293,18 @@ class Session : public replay::Target {
 
   struct Before {
     explicit Before(const Lesson& f)
-        : ax(f.figure().a.x), bx(f.figure().b.x), cx(f.figure().c.x), cy(f.figure().c.y), lastX(f.pointer().x),
-          lastY(f.pointer().y), mode(f.tools().mode), dragTarget(f.tools().dragTarget), penDown(f.tools().penDown),
-          lineDrawing(f.tools().lineDrawing), lineSlot(f.tools().lineSlot), nonClear(f.ctl(Ctl::NonClearBox).checked),
+        : ax(f.figure().a.x),
+          bx(f.figure().b.x),
+          cx(f.figure().c.x),
+          cy(f.figure().c.y),
+          lastX(f.pointer().x),
+          lastY(f.pointer().y),
+          mode(f.tools().mode),
+          dragTarget(f.tools().dragTarget),
+          penDown(f.tools().penDown),
+          lineDrawing(f.tools().lineDrawing),
+          lineSlot(f.tools().lineSlot),
+          nonClear(f.ctl(Ctl::NonClearBox).checked),
           measuresShown(f.measuresShown()) {}
     double ax, bx, cx;
     float cy;
@@ -523,12 +532,14 @@ class Session : public replay::Target {
       Fail("name dialog title or prompt differ");
     const std::string& answer = p.given.back();
     if (answer.empty()) {
-      if (p.Count("PrintWindow") != prints || p.messages.size() != messages || s.lesson.overlay().nameLabel.caption != before)
+      if (p.Count("PrintWindow") != prints || p.messages.size() != messages ||
+          s.lesson.overlay().nameLabel.caption != before)
         Fail("printing without a name changed something");
       return;
     }
     if (p.check != PrinterCheck::Ready) {
-      if (p.Count("PrintWindow") != prints || s.lesson.overlay().nameLabel.caption != before) Fail("printed with no printer");
+      if (p.Count("PrintWindow") != prints || s.lesson.overlay().nameLabel.caption != before)
+        Fail("printed with no printer");
       if (p.messages.size() != messages + 1) Fail("no printer and nothing said");
       return;
     }

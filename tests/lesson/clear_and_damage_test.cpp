@@ -114,9 +114,18 @@ TEST_P(RasterEquivalence, TileClearsAndDamageMatchAFullRepaint) {
   // A pointer position near a vertex, or anywhere, sometimes off the canvas.
   auto pressPoint = [&](const Lesson& f, double& x, double& y) {
     switch (uniform(0, 4)) {
-      case 0: x = f.figure().a.x; y = f.figure().a.y; break;
-      case 1: x = f.figure().b.x; y = f.figure().b.y; break;
-      case 2: x = f.figure().c.x; y = f.figure().c.y; break;
+      case 0:
+        x = f.figure().a.x;
+        y = f.figure().a.y;
+        break;
+      case 1:
+        x = f.figure().b.x;
+        y = f.figure().b.y;
+        break;
+      case 2:
+        x = f.figure().c.x;
+        y = f.figure().c.y;
+        break;
       default: x = uniform(-40, 840); y = uniform(-40, 660); break;
     }
     x += uniform(-45, 45);

@@ -91,7 +91,8 @@ void ExpectInitialPlacements(const Lesson& f) {
     EXPECT_EQ(l.x1, s.parkedX);
     EXPECT_EQ(l.x2, s.parkedX);
   }
-  for (const LineObject& l : {f.overlay().constructionD, f.overlay().constructionE, f.overlay().constructionF}) EXPECT_FALSE(l.visible);
+  for (const LineObject& l : {f.overlay().constructionD, f.overlay().constructionE, f.overlay().constructionF})
+    EXPECT_FALSE(l.visible);
   EXPECT_FALSE(f.overlay().eraserCursor.visible);
   for (const Ctl c : {Ctl::MemoButton, Ctl::GridButton, Ctl::LineToolButton}) EXPECT_FALSE(f.ctl(c).bold);
   for (int i = 0; i < 8; ++i) EXPECT_FALSE(f.ctl(PenOption(i)).enabled);
@@ -106,7 +107,8 @@ void ExpectInitialPlacements(const Lesson& f) {
   EXPECT_EQ(f.tools().gridOn, 0);
   EXPECT_EQ(f.tools().penWidth, s.penWidth);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(f.ctl(MeasureLabel(i)).caption, s.measures[static_cast<std::size_t>(i)]) << i;
-  for (const LabelObject& l : {f.overlay().markLetterA, f.overlay().markLetterB, f.overlay().markLetterC}) EXPECT_TRUE(l.visible);
+  for (const LabelObject& l : {f.overlay().markLetterA, f.overlay().markLetterB, f.overlay().markLetterC})
+    EXPECT_TRUE(l.visible);
 }
 
 TEST_F(Started, ShowsTheInitialScreen) { ExpectInitialPlacements(f); }

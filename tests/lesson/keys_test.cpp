@@ -92,7 +92,9 @@ TEST(Keys, EachStepIsTheMouseDragStepOfTheSameVertex) {
         ASSERT_EQ(Seen(keys), Seen(mouse));
         const RingObject& ring = keys.overlay().choiceRing;
         ASSERT_TRUE(ring.visible);
-        const double vx = c.choose == Key::A ? keys.figure().a.x : c.choose == Key::B ? keys.figure().b.x : keys.figure().c.x;
+        const double vx = c.choose == Key::A   ? keys.figure().a.x
+                          : c.choose == Key::B ? keys.figure().b.x
+                                               : keys.figure().c.x;
         ASSERT_EQ(ring.x, vx);
       }
     }

@@ -183,7 +183,9 @@ class PrinterFaults : public Printing, public ::testing::WithParamInterface<Chec
 TEST_P(PrinterFaults, OneMessageWithTheCauseAndNothingChanges) {
   platform.check = GetParam().check;
   bool checkedBeforeLabel = false;
-  platform.onCheck = [&] { checkedBeforeLabel = form.overlay().nameLabel.caption.empty() && !form.raster().HasBackground(); };
+  platform.onCheck = [&] {
+    checkedBeforeLabel = form.overlay().nameLabel.caption.empty() && !form.raster().HasBackground();
+  };
   Print("山田");
   EXPECT_TRUE(checkedBeforeLabel) << "the label or the snapshot came before the printer check";
   EXPECT_EQ(platform.calls, (Calls{"AskName", "CheckPrinter", "ShowMessage"}));

@@ -43,11 +43,9 @@ struct TestPen : Canvas {
   }
   void Circle(double cx, double cy, double r, int colour) {
     Canvas::Circle(cx, cy, r, {static_cast<std::uint8_t>(colour), penWidth},
-                          solid ? std::optional<std::uint8_t>(fill) : std::nullopt);
+                   solid ? std::optional<std::uint8_t>(fill) : std::nullopt);
   }
-  void FloodFill(int x, int y, int border) {
-    Canvas::FloodFill(x, y, static_cast<std::uint8_t>(border), fill);
-  }
+  void FloodFill(int x, int y, int border) { Canvas::FloodFill(x, y, static_cast<std::uint8_t>(border), fill); }
   void Clear() { raster.Clear(); }
   void SetBackgroundFromRaster() { raster.SetBackgroundFromRaster(); }
 };

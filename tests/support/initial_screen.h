@@ -40,7 +40,8 @@ inline std::string InitialScreenProblem(const Lesson& f) {
     if (f.ctl(SlotBox(i)).checked || l.x1 != s.parkedX || l.x2 != s.parkedX) return "a straight line is left";
   }
   for (int i = 0; i < 3; ++i) {
-    if (f.overlay().Construction(i).visible || f.overlay().VertexLetter(3 + i).visible) return "a construction is shown";
+    if (f.overlay().Construction(i).visible || f.overlay().VertexLetter(3 + i).visible)
+      return "a construction is shown";
   }
   return {};
 }

@@ -236,7 +236,8 @@ TEST_F(Drag, RightPressDuringDragRepaintsMarksAndItsReleaseEndsTheDrag) {
   ASSERT_EQ(form.figure().c.x, 340);
   const std::vector<std::uint8_t> marksOnly = support::Frame(form).Pixels();
   support::CanvasOf(form).Segment(100, 590, 200, 590, {kGreen, form.tools().penWidth});  // something to be cleared
-  support::CanvasOf(form).Segment(330, 330, 350, 370, {kWhite, form.tools().penWidth});   // a scratch through the mark of c
+  support::CanvasOf(form).Segment(330, 330, 350, 370,
+                                  {kWhite, form.tools().penWidth});  // a scratch through the mark of c
 
   form.Press(MouseButton::Right, 400, 300);
   EXPECT_EQ(support::Frame(form).Pixels(), marksOnly) << "cleared, then the marks of the current figure";
@@ -428,7 +429,9 @@ TEST_F(Drag, LongRandomDragKeepsTheFigureConsistent) {
     ASSERT_EQ(form.overlay().constructionE.y1, form.figure().c.y);
     ASSERT_EQ(EndsOf(form.overlay().constructionF), (Ends{25, form.figure().c.y, 775, form.figure().c.y}));
     if (form.figure().c.y != 150.0f && form.overlay().constructionD.visible) {
-      ASSERT_DOUBLE_EQ(form.overlay().constructionD.x2, form.figure().c.x + (form.figure().c.x - form.figure().a.x) * (500 - form.figure().c.y) / (form.figure().c.y - 150));
+      ASSERT_DOUBLE_EQ(form.overlay().constructionD.x2, form.figure().c.x + (form.figure().c.x - form.figure().a.x) *
+                                                                                (500 - form.figure().c.y) /
+                                                                                (form.figure().c.y - 150));
     }
     if (i % 25 == 0) {
       Lesson ref;

@@ -123,7 +123,8 @@ TEST_F(StraightLine, FifthSegmentSwitchesTheToolOff) {
   EXPECT_FALSE(form.ctl(Ctl::LineToolButton).bold);
   EXPECT_EQ(ColoursEnabled(), kFourOff);
   EXPECT_EQ(Boxes(), std::vector<int>(5, 1));
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(EndsOf(form.overlay().lineSlots[i]), (Ends{100, 100.0 + 40 * i, 300, 100.0 + 40 * i}));
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(EndsOf(form.overlay().lineSlots[i]), (Ends{100, 100.0 + 40 * i, 300, 100.0 + 40 * i}));
 
   // Figure mode again: a press on C drags it and no segment moves.
   Gesture(form, 300, 350, {{310, 360}});

@@ -185,7 +185,8 @@ TEST_F(Window, SizedLabelsTakeTheirCaptionsSize) {
     const LabelObject& l = form().overlay().MarkLetter(i);
     report(l.caption.c_str(), Child(("markLetter" + std::to_string(i)).c_str()), l.layoutWidth, l.layoutHeight);
   }
-  report("nameLabel", Child("nameLabel"), form().overlay().nameLabel.layoutWidth, form().overlay().nameLabel.layoutHeight);
+  report("nameLabel", Child("nameLabel"), form().overlay().nameLabel.layoutWidth,
+         form().overlay().nameLabel.layoutHeight);
 }
 
 TEST_F(Window, StartUpLeavesOnlyBlackSelectedAndEveryOptionGreyed) {
