@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "lesson/lesson.h"
+#include "support/arrange.h"
 
 namespace {
 
@@ -32,9 +33,9 @@ using lesson::MouseButton;
 constexpr const char* kBaseline = "BM_CopyWholeRaster";
 
 // After an event: the deferred painting done and the raster's rectangles
-// taken (canvas() settles first).
+// taken (CanvasOf settles first).
 void TakeRasterChanges(Lesson& form) {
-  auto rects = form.canvas().raster.TakeDamage();
+  auto rects = lesson::support::CanvasOf(form).raster.TakeDamage();
   benchmark::DoNotOptimize(rects.data());
 }
 // After an event: the whole record, as the window asks for it.
@@ -61,7 +62,7 @@ BENCHMARK(BM_CopyWholeRaster);
 void StartDragOfC(Lesson& form, bool nonClear) {
   form.Load();
   if (nonClear) form.Click(Ctl::NonClearBox);
-  form.Press(MouseButton::Left, form.figure.c.x, form.figure.c.y);
+  form.Press(MouseButton::Left, form.figure().c.x, form.figure().c.y);
   form.TakeChanges();
 }
 
@@ -70,21 +71,21 @@ void StartDragOfC(Lesson& form, bool nonClear) {
 void DragOfC(benchmark::State& state, bool nonClear, Taker take) {
   Lesson form;
   StartDragOfC(form, nonClear);
-  const double x0 = form.figure.c.x, y0 = form.figure.c.y;
+  const double x0 = form.figure().c.x, y0 = form.figure().c.y;
   bool out = false;
   for (auto _ : state) {
     out = !out;
     form.Move(out ? x0 + 1 : x0, y0);
     take(form);
   }
-  if (form.figure.c.x != x0 && form.figure.c.x != x0 + 1) state.SkipWithError("a drag step was refused");
+  if (form.figure().c.x != x0 && form.figure().c.x != x0 + 1) state.SkipWithError("a drag step was refused");
 }
 // The same, but sweeping C 150 px right and back one pixel a step, so that
 // every step puts C where the last few steps did not.
 void DragSweepOfC(benchmark::State& state, Taker take) {
   Lesson form;
   StartDragOfC(form, false);
-  const double x0 = form.figure.c.x, y0 = form.figure.c.y;
+  const double x0 = form.figure().c.x, y0 = form.figure().c.y;
   int step = 0;
   for (auto _ : state) {
     const int phase = step++ % 300;
@@ -130,7 +131,7 @@ void MemoSegment6(benchmark::State& state, Taker take) {
   form.Load();
   form.Click(Ctl::MemoButton);
   form.Click(lesson::PenOption(4));
-  if (form.tools.penWidth != 6) state.SkipWithError("the thick pen is not 6 px");
+  if (form.tools().penWidth != 6) state.SkipWithError("the thick pen is not 6 px");
   form.Press(MouseButton::Left, 200, 250);
   form.TakeChanges();
   bool out = false;
@@ -176,7 +177,7 @@ void BM_Part_ClearAfterMarks(benchmark::State& state) {
     state.PauseTiming();
     form.DrawAngleMarks();
     state.ResumeTiming();
-    form.canvas().raster.Clear();
+    lesson::support::CanvasOf(form).raster.Clear();
   }
 }
 BENCHMARK(BM_Part_ClearAfterMarks);

@@ -21,8 +21,8 @@ class Drag {
   explicit Drag(bool nonClear) {
     lesson_.Load();
     if (nonClear) lesson_.Click(Ctl::NonClearBox);
-    x0_ = lesson_.figure.c.x;
-    y0_ = lesson_.figure.c.y;
+    x0_ = lesson_.figure().c.x;
+    y0_ = lesson_.figure().c.y;
     lesson_.Press(MouseButton::Left, x0_, y0_);
     lesson_.TakeChanges();
   }
@@ -44,7 +44,7 @@ class Drag {
 void Frame(benchmark::State& state, int steps, bool nonClear, bool timeSteps) {
   Drag drag(nonClear);
   drag.Steps(1);
-  if (drag.lesson().figure.c.x == drag.startX()) state.SkipWithError("the drag did not move C");
+  if (drag.lesson().figure().c.x == drag.startX()) state.SkipWithError("the drag did not move C");
   drag.lesson().TakeChanges();
   std::size_t rects = 0, pixels = 0;
   for (auto _ : state) {

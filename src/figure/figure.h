@@ -3,10 +3,9 @@
 // shading are derived from these; nothing is read back from the screen.
 #pragma once
 
-#include <array>
+#include <optional>
 #include <string>
 
-#include "controls/overlay.h"
 #include "figure/constants.h"
 
 namespace lesson {
@@ -49,16 +48,13 @@ void MeasureAngles(Figure& f);
 // A measure as its label shows it: one blank, then the digits (" 34").
 std::string MeasureCaption(int measure);
 
-// Places ℓ, m, the segments AC and CB, the vertex letters, the pictures and
-// the arrow heads for the figure as it stands (the initial screen).
-void PlaceFigure(const Figure& f, Overlay& overlay);
-// The two segments of C follow the vertices (every drag step).
-void PlaceSegments(const Figure& f, Overlay& overlay);
-
-// The three constructions through C: D (AC produced to m), E (BC produced to
-// ℓ), F (the parallel to ℓ). D has no point with C on ℓ, E none with C on m:
-// such a construction is hidden, and its entry in the result is true (the
-// caller unchecks its box).
-std::array<bool, 3> PlaceConstructions(const Figure& f, Overlay& overlay);
+// The constructions through C: D is AC produced beyond C to m, E is BC
+// produced beyond C to ℓ, F the parallel to ℓ through C. Where D and E reach
+// their line: none for D with C level with A (on ℓ), none for E with C level
+// with B (on m), as the line then never gets there.
+struct ConstructionEnds {
+  std::optional<double> dX, eX;
+};
+ConstructionEnds ConstructionPoints(const Figure& f);
 
 }  // namespace lesson

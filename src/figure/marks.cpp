@@ -73,19 +73,20 @@ void PaintMarks(Canvas& canvas, const Figure& f) {
   }
 }
 
-void PlaceMarkLetters(const Figure& f, Overlay& overlay) {
+std::array<MarkLetterPlace, 3> MarkLetterPlaces(const Figure& f) {
   const std::array<AngleMark, 3> table = MarkTable(f);
-  for (int i = 0; i < 3; ++i) {
-    const AngleMark& m = table[static_cast<std::size_t>(i)];
-    LabelObject& letter = overlay.MarkLetter(i);
+  std::array<MarkLetterPlace, 3> places{};
+  for (std::size_t i = 0; i < 3; ++i) {
+    const AngleMark& m = table[i];
+    MarkLetterPlace& place = places[i];
     if (m.letter == LetterRule::WhenMarked) {
-      letter.visible = m.marked;
+      place.shown = m.marked;
       if (!m.marked) continue;
     }
     const Point p = AlongDirection(m.vertex.x, m.vertex.y, fig::kLetterDistance, m.bisector);
-    letter.left = p.x - fig::kMarkLetterHalfWidth;
-    letter.top = p.y - fig::kMarkLetterHalfHeight;
+    place.at = Point{p.x - fig::kMarkLetterHalfWidth, p.y - fig::kMarkLetterHalfHeight};
   }
+  return places;
 }
 
 }  // namespace lesson

@@ -2,12 +2,16 @@
 // each vertex, and its letter. One routine paints all three from a table of
 // the angles (sides, seed rule, colour, letter rule).
 //
-// Painting works on the raster only and placing the letters on the overlay
-// only, so a shell that shows a drag step can have the letters at once and
-// the raster when it asks for the next frame: both read only the figure.
+// Painting works on the raster only, and the letters' places are geometry
+// the level above puts on the overlay (tools/placement.h), so a shell that shows a drag step can have
+// the letters at once and the raster when it asks for the next frame: both
+// read only the figure.
 #pragma once
 
-#include "controls/overlay.h"
+#include <array>
+#include <optional>
+
+#include "figure/directions.h"
 #include "figure/figure.h"
 #include "raster/canvas.h"
 
@@ -21,8 +25,14 @@ bool Marked(int measure);
 // the shading stays.
 void PaintMarks(Canvas& canvas, const Figure& f);
 
-// Shows and places the letters ａ and ｂ (hidden when their angle is not
-// marked) and places ｃ.
-void PlaceMarkLetters(const Figure& f, Overlay& overlay);
+// Where the letters ａ, ｂ and ｃ stand (the top left of each one's box) and
+// whether they are shown: ａ and ｂ are shown and placed only while their
+// angle is marked (hidden, they keep their place); ｃ is always placed and
+// its visibility is not the marks' to say.
+struct MarkLetterPlace {
+  std::optional<bool> shown;
+  std::optional<Point> at;
+};
+std::array<MarkLetterPlace, 3> MarkLetterPlaces(const Figure& f);
 
 }  // namespace lesson

@@ -24,28 +24,29 @@ Changes Lesson::TakeChanges() {
   reportedOnce_ = true;
   if (everything) canvas_.raster.DamageAll();
 
-  c.title = everything || title != reported_.title;
-  if (c.title) reported_.title = title;
+  c.title = everything || title_ != reported_.title;
+  if (c.title) reported_.title = title_;
   for (int i = 0; i < kControlCount; ++i) {
     const Ctl id = static_cast<Ctl>(i);
-    Note(id, controls[id], reported_.controls[static_cast<std::size_t>(i)], everything, c.controls);
+    Note(id, controls_[id], reported_.controls[static_cast<std::size_t>(i)], everything, c.controls);
   }
 
   // The set of lines is fixed once start-up has made the grid; one asked
   // for before that starts the record afresh.
-  const bool fresh = everything || overlay.LineCount() != reported_.lines.size();
+  const bool fresh = everything || overlay_.LineCount() != reported_.lines.size();
   if (fresh) {
-    reported_.lines.assign(overlay.LineCount(), {});
+    reported_.lines.assign(overlay_.LineCount(), {});
     reported_.labels.assign(Overlay::kLabelCount, {});
   }
   std::size_t i = 0;
-  overlay.ForEachLine([&](OverlayId id, const LineObject& l) { Note(id, l, reported_.lines[i++], fresh, c.overlay); });
+  overlay_.ForEachLine([&](OverlayId id, const LineObject& l) { Note(id, l, reported_.lines[i++], fresh, c.overlay); });
   i = 0;
-  overlay.ForEachLabel([&](OverlayId id, const LabelObject& l) { Note(id, l, reported_.labels[i++], fresh, c.overlay); });
-  Note(OverlayId{OverlayKind::PictureL}, overlay.pictureL, reported_.pictureL, everything, c.overlay);
-  Note(OverlayId{OverlayKind::PictureM}, overlay.pictureM, reported_.pictureM, everything, c.overlay);
-  Note(OverlayId{OverlayKind::EraserCursor}, overlay.eraserCursor, reported_.eraserCursor, everything, c.overlay);
-  Note(OverlayId{OverlayKind::ChoiceRing}, overlay.choiceRing, reported_.choiceRing, everything, c.overlay);
+  overlay_.ForEachLabel(
+      [&](OverlayId id, const LabelObject& l) { Note(id, l, reported_.labels[i++], fresh, c.overlay); });
+  Note(OverlayId{OverlayKind::PictureL}, overlay_.pictureL, reported_.pictureL, everything, c.overlay);
+  Note(OverlayId{OverlayKind::PictureM}, overlay_.pictureM, reported_.pictureM, everything, c.overlay);
+  Note(OverlayId{OverlayKind::EraserCursor}, overlay_.eraserCursor, reported_.eraserCursor, everything, c.overlay);
+  Note(OverlayId{OverlayKind::ChoiceRing}, overlay_.choiceRing, reported_.choiceRing, everything, c.overlay);
 
   c.raster = canvas_.raster.TakeDamage();
   return c;

@@ -29,7 +29,7 @@ std::string Whole(double v) { return std::to_string(std::lround(v)); }
 }  // namespace
 
 void Lesson::KeyPressed(Key key, bool large) {
-  if (tools.mode != Mode::Figure) {
+  if (tools_.mode != Mode::Figure) {
     // The pen and the line tool take the pointer only; the keys leave them be.
     keyNews_ = KeyNews::OtherMode;
     return;
@@ -49,8 +49,8 @@ void Lesson::KeyPressed(Key key, bool large) {
     case Key::B:
     case Key::C: {
       keyChoice_ = key == Key::A ? Vertex::A : key == Key::B ? Vertex::B : Vertex::C;
-      const auto& at = keyChoice_ == Vertex::A ? figure.a : figure.b;
-      keyPointer_ = keyChoice_ == Vertex::C ? decltype(keyPointer_){figure.c.x, figure.c.y}
+      const auto& at = keyChoice_ == Vertex::A ? figure_.a : figure_.b;
+      keyPointer_ = keyChoice_ == Vertex::C ? decltype(keyPointer_){figure_.c.x, figure_.c.y}
                                             : decltype(keyPointer_){at.x, static_cast<float>(at.y)};
       keyNews_ = KeyNews::Chose;
       newsVertex_ = keyChoice_;
@@ -70,15 +70,15 @@ void Lesson::KeyStep(double dx, float dy) {
     keyNews_ = KeyNews::NoChoice;
     return;
   }
-  const auto place = [this] { return std::array<double, 4>{figure.a.x, figure.b.x, figure.c.x, figure.c.y}; };
+  const auto place = [this] { return std::array<double, 4>{figure_.a.x, figure_.b.x, figure_.c.x, figure_.c.y}; };
   const auto before = place();
   // The keys' own pointer, wherever the mouse hovered meanwhile; the drag
   // target only for the step, so a hover never drags the vertex.
-  pointer = {keyPointer_.x, keyPointer_.y};
-  tools.dragTarget = keyChoice_;
+  pointer_ = {keyPointer_.x, keyPointer_.y};
+  tools_.dragTarget = keyChoice_;
   Move(keyPointer_.x + dx, static_cast<double>(keyPointer_.y + dy));
-  tools.dragTarget = Vertex::None;
-  keyPointer_ = {pointer.x, pointer.y};
+  tools_.dragTarget = Vertex::None;
+  keyPointer_ = {pointer_.x, pointer_.y};
   if (place() != before) {
     keyNews_ = KeyNews::Moved;
     PlaceChoiceRing();
@@ -95,12 +95,12 @@ void Lesson::EndKeyChoice() {
 }
 
 void Lesson::PlaceChoiceRing() {
-  RingObject& ring = overlay.choiceRing;
+  RingObject& ring = overlay_.choiceRing;
   ring.visible = keyChoice_ != Vertex::None;
   switch (keyChoice_) {
-    case Vertex::A: ring.x = figure.a.x, ring.y = figure.a.y; break;
-    case Vertex::B: ring.x = figure.b.x, ring.y = figure.b.y; break;
-    case Vertex::C: ring.x = figure.c.x, ring.y = figure.c.y; break;
+    case Vertex::A: ring.x = figure_.a.x, ring.y = figure_.a.y; break;
+    case Vertex::B: ring.x = figure_.b.x, ring.y = figure_.b.y; break;
+    case Vertex::C: ring.x = figure_.c.x, ring.y = figure_.c.y; break;
     case Vertex::None: break;
   }
 }
@@ -109,17 +109,17 @@ std::string Lesson::KeysRested() {
   const KeyNews news = std::exchange(keyNews_, KeyNews::None);
   const Vertex v = newsVertex_;
   const auto placeText = [&] {
-    const double x = v == Vertex::A ? figure.a.x : v == Vertex::B ? figure.b.x : figure.c.x;
+    const double x = v == Vertex::A ? figure_.a.x : v == Vertex::B ? figure_.b.x : figure_.c.x;
     std::string s = std::string(kKeyFromLeft) + Whole(x);
-    if (v == Vertex::C) s += "、" + std::string(kKeyFromTop) + Whole(figure.c.y);
+    if (v == Vertex::C) s += "、" + std::string(kKeyFromTop) + Whole(figure_.c.y);
     return s + "。";
   };
   std::string s;
   switch (news) {
     case KeyNews::None: return {};
     case KeyNews::OtherMode:
-      if (tools.mode == Mode::Figure) return {};
-      return std::string(tools.mode == Mode::Memo ? kKeyMemoMode : kKeyLineMode);
+      if (tools_.mode == Mode::Figure) return {};
+      return std::string(tools_.mode == Mode::Memo ? kKeyMemoMode : kKeyLineMode);
     case KeyNews::NoChoice: return std::string(kKeyNoChoice);
     case KeyNews::LetGo: return std::string(PointName(v)) + std::string(kKeyLetGo);
     case KeyNews::Chose: return std::string(PointName(v)) + std::string(kKeyChose) + placeText();
@@ -131,7 +131,7 @@ std::string Lesson::KeysRested() {
   // them first must not hear them before.
   static constexpr std::string_view kAngles[] = {"∠ａ ", "∠ｂ ", "∠ｃ "};
   for (int i = 0; i < 3; ++i) {
-    const ControlState& m = controls[MeasureLabel(i)];
+    const ControlState& m = controls_[MeasureLabel(i)];
     if (!m.visible) return s;
     std::string digits = m.caption;
     digits.erase(0, digits.find_first_not_of(' '));

@@ -4,75 +4,76 @@
 
 #include "figure/marks.h"
 #include "lesson/texts.h"
+#include "tools/placement.h"
 
 namespace lesson {
 
 Lesson::Lesson(Platform* platform)
-    : controls([this](Ctl c) { OnClick(c); }),
-      platform_(platform),
+    : platform_(platform),
+      controls_([this](Ctl c) { OnClick(c); }),
       canvas_(fig::kCanvasWidth, fig::kCanvasHeight),
       self_(std::make_shared<Lesson*>(this)) {}
 
 Lesson::~Lesson() = default;
 
 void Lesson::Load() {
-  title = std::string(kWindowTitle);
-  BuildGrid(overlay);
+  title_ = std::string(kWindowTitle);
+  BuildGrid(overlay_);
   for (int i = 0; i < 3; ++i) {
-    controls[AngleName(i)].visible = false;
-    controls[MeasureLabel(i)].visible = false;
-    controls[DegreeLabel(i)].visible = false;
+    controls_[AngleName(i)].visible = false;
+    controls_[MeasureLabel(i)].visible = false;
+    controls_[DegreeLabel(i)].visible = false;
   }
-  measuresShown = false;
-  controls.SelectOption(PenOption(0));
-  controls.SelectOption(LineColourOption(3));
+  measuresShown_ = false;
+  controls_.SelectOption(PenOption(0));
+  controls_.SelectOption(LineColourOption(3));
   InitialScreen();
 }
 
 void Lesson::InitialScreen() {
   Settle();
-  tools.penWidth = 3;
+  tools_.penWidth = 3;
   canvas_.raster.Clear();
-  overlay.eraserCursor.visible = false;
-  controls[Ctl::GridButton].bold = false;
-  for (int i = 0; i < 8; ++i) controls[PenOption(i)].enabled = false;
-  for (int i = 0; i < 4; ++i) controls[LineColourOption(i)].enabled = false;
-  for (int i = 0; i < 5; ++i) controls.SetChecked(SlotBox(i), false);
-  controls[Ctl::MemoButton].bold = false;
-  controls[Ctl::GridButton].bold = false;
-  controls[Ctl::LineToolButton].bold = false;
+  overlay_.eraserCursor.visible = false;
+  controls_[Ctl::GridButton].bold = false;
+  for (int i = 0; i < 8; ++i) controls_[PenOption(i)].enabled = false;
+  for (int i = 0; i < 4; ++i) controls_[LineColourOption(i)].enabled = false;
+  for (int i = 0; i < 5; ++i) controls_.SetChecked(SlotBox(i), false);
+  controls_[Ctl::MemoButton].bold = false;
+  controls_[Ctl::GridButton].bold = false;
+  controls_[Ctl::LineToolButton].bold = false;
 
-  tools.mode = Mode::Figure;
-  tools.lineSlot = 0;
-  tools.dragTarget = Vertex::None;
+  tools_.mode = Mode::Figure;
+  tools_.lineSlot = 0;
+  tools_.dragTarget = Vertex::None;
   GridOff();
 
-  figure.MoveToStart();
+  figure_.MoveToStart();
   MeasureAngles();
   DrawAngleMarks();
-  PlaceFigure(figure, overlay);
+  PlaceFigure(figure_, overlay_);
 
-  for (LineObject& l : overlay.lineSlots) l.x1 = l.x2 = fig::kParkedX;
-  for (int i = 0; i < 3; ++i) overlay.Construction(i).visible = false;
+  for (LineObject& l : overlay_.lineSlots) l.x1 = l.x2 = fig::kParkedX;
+  for (int i = 0; i < 3; ++i) overlay_.Construction(i).visible = false;
 }
 
 void Lesson::MeasureAngles() {
-  lesson::MeasureAngles(figure);
-  controls[MeasureLabel(0)].caption = MeasureCaption(figure.measures.a);
-  controls[MeasureLabel(1)].caption = MeasureCaption(figure.measures.b);
-  controls[MeasureLabel(2)].caption = MeasureCaption(figure.measures.c);
+  lesson::MeasureAngles(figure_);
+  controls_[MeasureLabel(0)].caption = MeasureCaption(figure_.measures.a);
+  controls_[MeasureLabel(1)].caption = MeasureCaption(figure_.measures.b);
+  controls_[MeasureLabel(2)].caption = MeasureCaption(figure_.measures.c);
 }
 
 void Lesson::DrawAngleMarks() {
   Settle();
-  PaintMarks(canvas_, figure);
-  PlaceMarkLetters(figure, overlay);
+  PaintMarks(canvas_, figure_);
+  PlaceMarkLetters(figure_, overlay_);
 }
 
 void Lesson::UpdateConstructions() {
-  const std::array<bool, 3> withdrawn = PlaceConstructions(figure, overlay);
+  const std::array<bool, 3> withdrawn = PlaceConstructions(figure_, overlay_);
   for (int i = 0; i < 3; ++i) {
-    if (withdrawn[static_cast<std::size_t>(i)]) controls.SetChecked(ConstructionBox(i), false);
+    if (withdrawn[static_cast<std::size_t>(i)]) controls_.SetChecked(ConstructionBox(i), false);
   }
 }
 
@@ -82,17 +83,17 @@ void Lesson::Click(Ctl c) {
   EndGesture();
   EndKeyChoice();  // the keys' vertex too
   Settle();
-  controls.Click(c);
+  controls_.Click(c);
 }
 
 void Lesson::SetChecked(Ctl checkBox, bool checked) {
   Settle();
-  controls.SetChecked(checkBox, checked);
+  controls_.SetChecked(checkBox, checked);
 }
 
 void Lesson::SelectOption(Ctl option) {
   Settle();
-  controls.SelectOption(option);
+  controls_.SelectOption(option);
 }
 
 void Lesson::OnClick(Ctl c) {
@@ -120,112 +121,112 @@ void Lesson::OnClick(Ctl c) {
 // --- Click behaviours -----------------------------------------------------
 
 void Lesson::ToggleMemoMode() {
-  if (tools.mode != Mode::Memo) {
-    for (int i = 0; i < 8; ++i) controls[PenOption(i)].enabled = true;
-    for (int i = 0; i < 4; ++i) controls[LineColourOption(i)].enabled = false;
-    controls.SelectOption(PenOption(0));  // every switch-on starts with the thin red pen
-    tools.mode = Mode::Memo;
-    controls[Ctl::MemoButton].bold = true;
-    controls[Ctl::LineToolButton].bold = false;
+  if (tools_.mode != Mode::Memo) {
+    for (int i = 0; i < 8; ++i) controls_[PenOption(i)].enabled = true;
+    for (int i = 0; i < 4; ++i) controls_[LineColourOption(i)].enabled = false;
+    controls_.SelectOption(PenOption(0));  // every switch-on starts with the thin red pen
+    tools_.mode = Mode::Memo;
+    controls_[Ctl::MemoButton].bold = true;
+    controls_[Ctl::LineToolButton].bold = false;
   } else {
-    for (int i = 0; i < 8; ++i) controls[PenOption(i)].enabled = false;
-    tools.mode = Mode::Figure;
-    controls[Ctl::MemoButton].bold = false;
-    overlay.eraserCursor.visible = false;
+    for (int i = 0; i < 8; ++i) controls_[PenOption(i)].enabled = false;
+    tools_.mode = Mode::Figure;
+    controls_[Ctl::MemoButton].bold = false;
+    overlay_.eraserCursor.visible = false;
   }
 }
 
 void Lesson::ChoosePen(int option) {
-  overlay.eraserCursor.visible = false;
+  overlay_.eraserCursor.visible = false;
   const Pen& pen = PenOf(option);
-  tools.penColour = pen.colour;
-  tools.penWidth = pen.width;
+  tools_.penColour = pen.colour;
+  tools_.penWidth = pen.width;
   if (pen.eraser) {
-    overlay.eraserCursor.visible = true;
-    overlay.eraserCursor.width = pen.width;
-    overlay.eraserCursor.height = pen.width;
+    overlay_.eraserCursor.visible = true;
+    overlay_.eraserCursor.width = pen.width;
+    overlay_.eraserCursor.height = pen.width;
   }
 }
 
 void Lesson::FindFreeSlot() {
-  tools.lineSlot = 0;
+  tools_.lineSlot = 0;
   for (int i = 0; i < 5; ++i) {
-    if (!controls[SlotBox(i)].checked) {
-      tools.lineSlot = i + 1;
+    if (!controls_[SlotBox(i)].checked) {
+      tools_.lineSlot = i + 1;
       return;
     }
   }
 }
 
 void Lesson::ToggleLineTool() {
-  if (tools.mode != Mode::Line) {
+  if (tools_.mode != Mode::Line) {
     FindFreeSlot();
-    if (tools.lineSlot == 0) return;  // every slot taken: the tool stays off
-    for (int i = 0; i < 4; ++i) controls[LineColourOption(i)].enabled = true;
-    for (int i = 0; i < 8; ++i) controls[PenOption(i)].enabled = false;
-    controls.SelectOption(LineColourOption(3));  // every switch-on starts in black
-    tools.mode = Mode::Line;
-    controls[Ctl::LineToolButton].bold = true;
-    controls[Ctl::MemoButton].bold = false;
-    overlay.eraserCursor.visible = false;
+    if (tools_.lineSlot == 0) return;  // every slot taken: the tool stays off
+    for (int i = 0; i < 4; ++i) controls_[LineColourOption(i)].enabled = true;
+    for (int i = 0; i < 8; ++i) controls_[PenOption(i)].enabled = false;
+    controls_.SelectOption(LineColourOption(3));  // every switch-on starts in black
+    tools_.mode = Mode::Line;
+    controls_[Ctl::LineToolButton].bold = true;
+    controls_[Ctl::MemoButton].bold = false;
+    overlay_.eraserCursor.visible = false;
   } else {
-    for (int i = 0; i < 4; ++i) controls[LineColourOption(i)].enabled = false;
-    tools.mode = Mode::Figure;
-    controls[Ctl::LineToolButton].bold = false;
+    for (int i = 0; i < 4; ++i) controls_[LineColourOption(i)].enabled = false;
+    tools_.mode = Mode::Figure;
+    controls_[Ctl::LineToolButton].bold = false;
   }
 }
 
 void Lesson::ChooseLineColour(int option) {
-  overlay.eraserCursor.visible = false;
-  tools.lineColour = LineColourOf(option);
+  overlay_.eraserCursor.visible = false;
+  tools_.lineColour = LineColourOf(option);
 }
 
 void Lesson::SlotBoxClicked(int slot) {
-  if (!controls[SlotBox(slot)].checked) {
-    LineObject& l = overlay.lineSlots[static_cast<std::size_t>(slot)];
+  if (!controls_[SlotBox(slot)].checked) {
+    LineObject& l = overlay_.lineSlots[static_cast<std::size_t>(slot)];
     l.x1 = fig::kParkedX;
     l.x2 = fig::kParkedX;
   }
 }
 
 void Lesson::FinishLine() {
-  controls.SetChecked(SlotBox(tools.lineSlot - 1), true);
-  tools.lineDrawing = false;
+  controls_.SetChecked(SlotBox(tools_.lineSlot - 1), true);
+  tools_.lineDrawing = false;
   FindFreeSlot();
-  if (tools.lineSlot == 0) ToggleLineTool();  // the last slot is filled: the tool switches itself off
+  if (tools_.lineSlot == 0) ToggleLineTool();  // the last slot is filled: the tool switches itself off
 }
 
 void Lesson::GridOff() {
-  ShowGrid(overlay, false);
-  controls[Ctl::GridButton].bold = false;
-  tools.gridOn = false;
+  ShowGrid(overlay_, false);
+  controls_[Ctl::GridButton].bold = false;
+  tools_.gridOn = false;
 }
 
 void Lesson::ToggleGrid() {
-  if (!tools.gridOn) {
-    ShowGrid(overlay, true);
-    controls[Ctl::GridButton].bold = true;
-    tools.gridOn = true;
+  if (!tools_.gridOn) {
+    ShowGrid(overlay_, true);
+    controls_[Ctl::GridButton].bold = true;
+    tools_.gridOn = true;
   } else {
     GridOff();
   }
 }
 
 void Lesson::ToggleMeasures() {
-  const bool show = !measuresShown;
+  const bool show = !measuresShown_;
   for (int i = 0; i < 3; ++i) {
-    controls[AngleName(i)].visible = show;
-    controls[MeasureLabel(i)].visible = show;
-    controls[DegreeLabel(i)].visible = show;
+    controls_[AngleName(i)].visible = show;
+    controls_[MeasureLabel(i)].visible = show;
+    controls_[DegreeLabel(i)].visible = show;
   }
   if (show) MeasureAngles();
-  measuresShown = show;
+  measuresShown_ = show;
 }
 
 void Lesson::ConstructionBoxClicked(int construction) {
-  const bool checked = controls[ConstructionBox(construction)].checked;
-  overlay.Construction(construction).visible = checked;
-  overlay.VertexLetter(3 + construction).visible = checked;
+  const bool checked = controls_[ConstructionBox(construction)].checked;
+  overlay_.Construction(construction).visible = checked;
+  overlay_.VertexLetter(3 + construction).visible = checked;
   if (checked) UpdateConstructions();
 }
 
@@ -260,7 +261,7 @@ void Lesson::Print() {
         return;
       }
       l.Settle();
-      l.overlay.nameLabel.caption = std::string(kNamePrefix) + name;
+      l.overlay_.nameLabel.caption = std::string(kNamePrefix) + name;
       l.canvas_.raster.SetBackgroundFromRaster();
       l.platform_->PrintWindow(
           [self](PrintOutcome outcome) {
@@ -281,21 +282,11 @@ void Lesson::Print() {
 
 // --- Deferred painting ------------------------------------------------------
 
-void Lesson::Settle() const {
+void Lesson::Settle() {
   if (!marksPending_) return;
   marksPending_ = false;
   canvas_.raster.Clear();
-  PaintMarks(canvas_, figure);
-}
-
-const Raster& Lesson::raster() const {
-  Settle();
-  return canvas_.raster;
-}
-
-Canvas& Lesson::canvas() {
-  Settle();
-  return canvas_;
+  PaintMarks(canvas_, figure_);
 }
 
 }  // namespace lesson

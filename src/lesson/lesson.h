@@ -135,27 +135,31 @@ class Lesson {
   // Settles any deferred painting, then reports and forgets what changed.
   // The first call reports everything.
   Changes TakeChanges();
-  // The raster and the canvas, with any deferred painting done first.
-  const Raster& raster() const;
-  Canvas& canvas();
-
-  ControlState& ctl(Ctl c) { return controls[c]; }
-  const ControlState& ctl(Ctl c) const { return controls[c]; }
-
-  // --- State --------------------------------------------------------------
-  std::string title;
-  Controls controls;
-  Figure figure;
-  Tools tools;
-  Overlay overlay;
-  bool measuresShown = false;  // toggled by "angle" (its own record, not the box's value)
+  // The state, read only: every change goes through the operations above.
+  // The raster is as it stands: the marks a drag step deferred are painted
+  // by TakeChanges and by the next click, press or release, never by a read.
+  const Raster& raster() const { return canvas_.raster; }
+  const std::string& title() const { return title_; }
+  const Controls& controls() const { return controls_; }
+  const ControlState& ctl(Ctl c) const { return controls_[c]; }
+  const Figure& figure() const { return figure_; }
+  const Tools& tools() const { return tools_; }
+  const Overlay& overlay() const { return overlay_; }
+  // Toggled by "angle" (its own record, not the box's value).
+  bool measuresShown() const { return measuresShown_; }
   // The last press or move, in the pointer's precision (y single, as C's).
-  struct {
+  struct Pointer {
     double x = 0;
     float y = 0;
-  } pointer;
+  };
+  Pointer pointer() const { return pointer_; }
 
  private:
+  // The core's tests arrange what no short sequence of events gives (a
+  // figure placed at once, strokes on the raster) through this one door,
+  // kept in tests/support/arrange.h; nothing else opens it.
+  friend struct TestArrangement;
+
   void OnClick(Ctl c);
   // Click behaviours, by role.
   void ToggleMemoMode();
@@ -175,7 +179,7 @@ class Lesson {
   void RefreshAfterStep();
   // Runs deferred painting: with "nonClear" off only the last drag step's
   // clear and marks can be seen, so a step only asks for them.
-  void Settle() const;
+  void Settle();
   void KeyStep(double dx, float dy);
   void PlaceChoiceRing();
 
@@ -204,8 +208,15 @@ class Lesson {
   int touches_ = 0;
 
   Platform* platform_;
-  mutable Canvas canvas_;
-  mutable bool marksPending_ = false;
+  std::string title_;
+  Controls controls_;
+  Figure figure_;
+  Tools tools_;
+  Overlay overlay_;
+  bool measuresShown_ = false;
+  Pointer pointer_;
+  Canvas canvas_;
+  bool marksPending_ = false;
   bool printing_ = false;  // a print is under way: "印刷" does nothing until it ends
   // Continuations from the platform hold this weakly and do nothing once
   // the lesson is gone.

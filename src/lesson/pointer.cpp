@@ -4,49 +4,50 @@
 
 #include "figure/marks.h"
 #include "lesson/lesson.h"
+#include "tools/placement.h"
 
 namespace lesson {
 
 void Lesson::Press(MouseButton button, double x, double y) {
   EndKeyChoice();  // the mouse and the keys never hold a gesture at once
   Settle();
-  const PointerStep p{x, static_cast<float>(y), pointer.x, pointer.y};
-  switch (tools.mode) {
-    case Mode::Figure: DragHandler{tools, figure, overlay}.Press(button, p); break;
-    case Mode::Memo: MemoHandler{tools, canvas_}.Press(button); break;
-    case Mode::Line: LineHandler{tools, overlay}.Press(button, p); break;
+  const PointerStep p{x, static_cast<float>(y), pointer_.x, pointer_.y};
+  switch (tools_.mode) {
+    case Mode::Figure: DragHandler{tools_, figure_, overlay_}.Press(button, p); break;
+    case Mode::Memo: MemoHandler{tools_, canvas_}.Press(button); break;
+    case Mode::Line: LineHandler{tools_, overlay_}.Press(button, p); break;
   }
   // In any mode: the marks afresh on a clean raster.
   if (button == MouseButton::Right) {
     canvas_.raster.Clear();
     DrawAngleMarks();
   }
-  pointer = {p.x, p.y};
+  pointer_ = {p.x, p.y};
 }
 
 void Lesson::Move(double x, double y) {
-  const PointerStep p{x, static_cast<float>(y), pointer.x, pointer.y};
-  ShapeObject& cursor = overlay.eraserCursor;
+  const PointerStep p{x, static_cast<float>(y), pointer_.x, pointer_.y};
+  ShapeObject& cursor = overlay_.eraserCursor;
   cursor.top = p.y - cursor.height / 2;
   cursor.left = x - cursor.width / 2;
-  switch (tools.mode) {
+  switch (tools_.mode) {
     case Mode::Figure:
-      if (DragHandler{tools, figure, overlay}.Move(p) == ToolOutcome::FigureMoved) RefreshAfterStep();
+      if (DragHandler{tools_, figure_, overlay_}.Move(p) == ToolOutcome::FigureMoved) RefreshAfterStep();
       break;
-    case Mode::Memo: MemoHandler{tools, canvas_}.Move(p); break;
-    case Mode::Line: LineHandler{tools, overlay}.Move(p); break;
+    case Mode::Memo: MemoHandler{tools_, canvas_}.Move(p); break;
+    case Mode::Line: LineHandler{tools_, overlay_}.Move(p); break;
   }
-  pointer = {p.x, p.y};
+  pointer_ = {p.x, p.y};
 }
 
 void Lesson::Release(MouseButton /*button: any ends the gesture*/, double x, double y) {
   Settle();
-  const PointerStep p{x, static_cast<float>(y), pointer.x, pointer.y};
-  switch (tools.mode) {
-    case Mode::Figure: DragHandler{tools, figure, overlay}.Release(); break;
-    case Mode::Memo: MemoHandler{tools, canvas_}.Release(); break;
+  const PointerStep p{x, static_cast<float>(y), pointer_.x, pointer_.y};
+  switch (tools_.mode) {
+    case Mode::Figure: DragHandler{tools_, figure_, overlay_}.Release(); break;
+    case Mode::Memo: MemoHandler{tools_, canvas_}.Release(); break;
     case Mode::Line:
-      if (LineHandler{tools, overlay}.Release(p) == ToolOutcome::LineFinished) FinishLine();
+      if (LineHandler{tools_, overlay_}.Release(p) == ToolOutcome::LineFinished) FinishLine();
       break;
   }
 }
@@ -78,7 +79,7 @@ bool Lesson::EndGesture() {
   held_ = 0;
   finger_.down = false;
   // One release, whichever buttons were held: any release ends the gesture.
-  if (under) Release(MouseButton::Left, pointer.x, pointer.y);
+  if (under) Release(MouseButton::Left, pointer_.x, pointer_.y);
   return under;
 }
 
@@ -120,7 +121,7 @@ void Lesson::FingerCancel(int finger) {
   if (!finger_.down || finger_.id != finger) return;
   finger_.down = false;
   // Taken by the system, with no place of its own: it ends where it last was.
-  if (finger_.pressed) Release(MouseButton::Left, pointer.x, pointer.y);
+  if (finger_.pressed) Release(MouseButton::Left, pointer_.x, pointer_.y);
 }
 
 // After every accepted drag step: the clear (unless "nonClear"), the
@@ -129,11 +130,11 @@ void Lesson::FingerCancel(int finger) {
 // seen; with it on every step's marks stay, so they are painted at once.
 void Lesson::RefreshAfterStep() {
   MeasureAngles();
-  if (controls[Ctl::NonClearBox].checked) {
-    PaintMarks(canvas_, figure);
-    PlaceMarkLetters(figure, overlay);
+  if (controls_[Ctl::NonClearBox].checked) {
+    PaintMarks(canvas_, figure_);
+    PlaceMarkLetters(figure_, overlay_);
   } else {
-    PlaceMarkLetters(figure, overlay);
+    PlaceMarkLetters(figure_, overlay_);
     marksPending_ = true;
   }
   UpdateConstructions();

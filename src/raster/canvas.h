@@ -1,7 +1,7 @@
 // The primitives the lesson paints with, over a raster: segments, circles and
-// the border flood fill. Each takes its stroke and fill as arguments, keeps
-// no drawing state between calls and returns a rectangle holding every pixel
-// it wrote (clipped to the area; empty when it wrote none).
+// the border flood fill. Each takes its stroke and fill as arguments and
+// keeps no drawing state between calls; what it wrote is in the raster's own
+// record (Raster::TakeDamage), the one the lesson reports to the shells.
 //
 // Coordinates are raster pixels, origin top-left, y down; real coordinates
 // are rounded to whole pixels and everything is clipped to the area. What a
@@ -33,20 +33,20 @@ class Canvas {
   // Both ends included. At width 1 a gapless 8-connected chain (Bresenham);
   // wider strokes paint every pixel within width / 2 of the segment, so the
   // ends are round and consecutive segments join smoothly.
-  PixelRect Segment(double x1, double y1, double x2, double y2, Stroke stroke);
+  void Segment(double x1, double y1, double x2, double y2, Stroke stroke);
   // The whole outline with the stroke; at width 1 a closed 8-connected chain.
   // With a fill colour the inside is painted with it first.
-  PixelRect Circle(double cx, double cy, double radius, Stroke stroke, std::optional<std::uint8_t> fill = {});
+  void Circle(double cx, double cy, double radius, Stroke stroke, std::optional<std::uint8_t> fill = {});
   // Border flood fill: paints with `fill` the 4-connected region of pixels not
   // of `border` that holds the seed. Nothing when the seed is outside the
   // area or on a border pixel.
-  PixelRect FloodFill(int seedX, int seedY, std::uint8_t border, std::uint8_t fill);
+  void FloodFill(int seedX, int seedY, std::uint8_t border, std::uint8_t fill);
 
  private:
-  PixelRect ThinLine(long x0, long y0, long x1, long y1, std::uint8_t colour);
-  PixelRect WideLine(double x0, double y0, double x1, double y1, Stroke stroke);
-  PixelRect ThinCircle(long x0, long y0, long r, std::uint8_t colour);
-  PixelRect WideCircle(long x0, long y0, long r, Stroke stroke);
+  void ThinLine(long x0, long y0, long x1, long y1, std::uint8_t colour);
+  void WideLine(double x0, double y0, double x1, double y1, Stroke stroke);
+  void ThinCircle(long x0, long y0, long r, std::uint8_t colour);
+  void WideCircle(long x0, long y0, long r, Stroke stroke);
 
   ChainCache chains_;
   std::vector<std::uint64_t> circleRows_;  // a circle chain's pieces per row while it is made

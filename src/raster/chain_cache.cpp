@@ -26,7 +26,6 @@ ChainCache::Chain& ChainCache::Start(const Key& key) {
   c.offsets.clear();
   c.rows.clear();
   c.tiles.clear();
-  c.bounds = {};
   return c;
 }
 

@@ -26,12 +26,11 @@ class ChainCache {
     std::vector<std::uint32_t> offsets;                // pixel indices, in painting order
     std::vector<std::pair<int, std::uint64_t>> rows;   // per row, the pieces written
     std::vector<std::pair<int, std::uint64_t>> tiles;  // the same, per row of tiles
-    PixelRect bounds;
   };
 
   const Chain* Find(const Key& key);
   // A slot for a new chain (the one least recently used is given up); fill
-  // its offsets, rows and bounds, then Seal it.
+  // its offsets and rows, then Seal it.
   Chain& Start(const Key& key);
   // Merges the rows' pieces per row of tiles once, so a replay marks the
   // damage tile row by tile row.

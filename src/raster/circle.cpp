@@ -9,15 +9,14 @@
 
 namespace lesson {
 
-PixelRect Canvas::Circle(double cx, double cy, double radius, Stroke stroke, std::optional<std::uint8_t> fill) {
-  if (!Finite(cx, cy, radius, 0.0)) return {};
+void Canvas::Circle(double cx, double cy, double radius, Stroke stroke, std::optional<std::uint8_t> fill) {
+  if (!Finite(cx, cy, radius, 0.0)) return;
   const double limit = 1e6;
-  if (std::fabs(cx) > limit || std::fabs(cy) > limit || std::fabs(radius) > limit) return {};
+  if (std::fabs(cx) > limit || std::fabs(cy) > limit || std::fabs(radius) > limit) return;
   const long x0 = std::lround(cx), y0 = std::lround(cy);
   const long r = std::labs(std::lround(radius));
   stroke.width = std::max(stroke.width, 1);
 
-  PixelRect touched;
   if (fill && r > 0) {
     const int width = raster.Width();
     for (long dy = -r; dy <= r; ++dy) {
@@ -27,25 +26,21 @@ PixelRect Canvas::Circle(double cx, double cy, double radius, Stroke stroke, std
       const int l = static_cast<int>(std::clamp<long>(x0 - half, -1, width));
       const int rr = static_cast<int>(std::clamp<long>(x0 + half, -1, width));
       raster.FillSpan(y, l, rr, *fill);
-      touched = touched.United(raster.Clipped(SpanRect(l, y, rr, y)));
     }
   }
-  return touched.United(stroke.width == 1 ? ThinCircle(x0, y0, r, stroke.colour) : WideCircle(x0, y0, r, stroke));
+  if (stroke.width == 1) return ThinCircle(x0, y0, r, stroke.colour);
+  WideCircle(x0, y0, r, stroke);
 }
 
-PixelRect Canvas::ThinCircle(long x0, long y0, long r, std::uint8_t colour) {
+void Canvas::ThinCircle(long x0, long y0, long r, std::uint8_t colour) {
   const int width = raster.Width(), height = raster.Height();
-  const PixelRect box = raster.Clipped(SpanRect(static_cast<int>(std::clamp<long>(x0 - r, -1, width)),
-                                                static_cast<int>(std::clamp<long>(y0 - r, -1, height)),
-                                                static_cast<int>(std::clamp<long>(x0 + r, -1, width)),
-                                                static_cast<int>(std::clamp<long>(y0 + r, -1, height))));
   const bool inside = raster.Contains(static_cast<int>(x0 - r), static_cast<int>(y0 - r)) &&
                       raster.Contains(static_cast<int>(x0 + r), static_cast<int>(y0 + r));
   const ChainCache::Key key{x0, y0, r, -1};
   if (inside) {
     if (const ChainCache::Chain* known = chains_.Find(key)) {
       ChainCache::Paint(*known, raster, colour);
-      return known->bounds;
+      return;
     }
   }
   ChainCache::Chain* chain = inside ? &chains_.Start(key) : nullptr;
@@ -82,21 +77,18 @@ PixelRect Canvas::ThinCircle(long x0, long y0, long r, std::uint8_t colour) {
       err += 2 * (y - x) + 1;
     }
   }
-  if (chain == nullptr) return box;
+  if (chain == nullptr) return;
   chain->offsets.resize(static_cast<std::size_t>(offset - chain->offsets.data()));
   for (long j = 0; j <= 2 * r; ++j) {
     const std::uint64_t pieces = rows[static_cast<std::size_t>(j)];
     if (pieces != 0) chain->rows.emplace_back(static_cast<int>(y0 - r + j), pieces);
   }
-  chain->bounds = box;
   ChainCache::Seal(*chain);
   ChainCache::Paint(*chain, raster, colour);
-  return box;
 }
 
 // The ring of pixels within width / 2 of the circle.
-PixelRect Canvas::WideCircle(long x0, long y0, long r, Stroke stroke) {
-  PixelRect touched;
+void Canvas::WideCircle(long x0, long y0, long r, Stroke stroke) {
   const double half = stroke.width / 2.0 + 1e-9;
   const double o = (stroke.width % 2 == 0) ? 0.5 : 0.0;
   const double outer = r + half, inner = std::max(0.0, r - half);
@@ -112,7 +104,6 @@ PixelRect Canvas::WideCircle(long x0, long y0, long r, Stroke stroke) {
       if (first > last || last < 0 || first > width - 1) return;
       const int a = static_cast<int>(std::max(first, 0.0)), b = static_cast<int>(std::min(last, width - 1.0));
       raster.FillSpan(static_cast<int>(j), a, b, stroke.colour);
-      touched = touched.United(SpanRect(a, static_cast<int>(j), b, static_cast<int>(j)));
     };
     if (si < 0) {
       span(x0 - so, x0 + so);
@@ -121,7 +112,6 @@ PixelRect Canvas::WideCircle(long x0, long y0, long r, Stroke stroke) {
       span(x0 + si, x0 + so);
     }
   }
-  return touched;
 }
 
 }  // namespace lesson

@@ -40,10 +40,10 @@ unsigned NotBorder8(const std::uint8_t* row, int width, int fullGroups, int g, s
 
 }  // namespace
 
-PixelRect Canvas::FloodFill(int seedX, int seedY, std::uint8_t border, std::uint8_t fill) {
-  if (!raster.Contains(seedX, seedY)) return {};
+void Canvas::FloodFill(int seedX, int seedY, std::uint8_t border, std::uint8_t fill) {
+  if (!raster.Contains(seedX, seedY)) return;
   const std::uint8_t b = border;
-  if (raster.At(seedX, seedY) == b) return {};
+  if (raster.At(seedX, seedY) == b) return;
   const int width = raster.Width(), height = raster.Height();
   const int visitedWords = (width + 63) / 64;  // per row
 
@@ -132,16 +132,10 @@ PixelRect Canvas::FloodFill(int seedX, int seedY, std::uint8_t border, std::uint
       }
     }
   }
-  int left = width, right = -1, top = height, bottom = -1;
   for (const Span& s : spans_) {
     raster.FillSpanInside(s.y, s.x0, s.x1, fill);
     MarkVisited(visitedRow(s.y), static_cast<unsigned>(s.x0), static_cast<unsigned>(s.x1), false);
-    left = std::min(left, s.x0);
-    right = std::max(right, s.x1);
-    top = std::min(top, s.y);
-    bottom = std::max(bottom, s.y);
   }
-  return right < 0 ? PixelRect{} : SpanRect(left, top, right, bottom);
 }
 
 }  // namespace lesson

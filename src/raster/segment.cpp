@@ -11,13 +11,9 @@
 
 namespace lesson {
 
-PixelRect Canvas::ThinLine(long x0, long y0, long x1, long y1, std::uint8_t colour) {
+void Canvas::ThinLine(long x0, long y0, long x1, long y1, std::uint8_t colour) {
   const int width = raster.Width(), height = raster.Height();
   auto inside = [&](long x, long y) { return x >= 0 && y >= 0 && x < width && y < height; };
-  const PixelRect box = raster.Clipped(SpanRect(static_cast<int>(std::clamp<long>(x0, -1, width)),
-                                                static_cast<int>(std::clamp<long>(y0, -1, height)),
-                                                static_cast<int>(std::clamp<long>(x1, -1, width)),
-                                                static_cast<int>(std::clamp<long>(y1, -1, height))));
   // Pixels xa..xb (either order) of row y, clipped.
   auto paintRun = [&](long y, long xa, long xb) {
     if (y < 0 || y >= height) return;
@@ -31,15 +27,15 @@ PixelRect Canvas::ThinLine(long x0, long y0, long x1, long y1, std::uint8_t colo
   // One row or one column: a span, or a pixel per row, without the walk.
   if (y0 == y1) {
     paintRun(y0, x0, x1);
-    return box;
+    return;
   }
   if (x0 == x1) {
     for (long y = std::min(y0, y1); y <= std::max(y0, y1); ++y) paintRun(y, x0, x0);
-    return box;
+    return;
   }
   if (!inside(x0, y0) || !inside(x1, y1)) {
     WalkLine(x0, y0, x1, y1, paintRun);
-    return box;
+    return;
   }
   // The whole chain is inside (every outline of the marks): remembered.
   if (y1 < y0 || (y1 == y0 && x1 < x0)) {  // the key of the walk's own direction
@@ -49,7 +45,7 @@ PixelRect Canvas::ThinLine(long x0, long y0, long x1, long y1, std::uint8_t colo
   const ChainCache::Key key{x0, y0, x1, y1};
   if (const ChainCache::Chain* known = chains_.Find(key)) {
     ChainCache::Paint(*known, raster, colour);
-    return known->bounds;
+    return;
   }
   ChainCache::Chain& chain = chains_.Start(key);
   // The walk takes one pixel per step along the longer axis and one row per
@@ -70,17 +66,13 @@ PixelRect Canvas::ThinLine(long x0, long y0, long x1, long y1, std::uint8_t colo
     const auto pieceOf = [](long x) { return static_cast<int>(static_cast<unsigned long>(x) / Raster::kTile); };
     *rowPieces++ = {static_cast<int>(y), BitRange(pieceOf(std::min(xa, xb)), pieceOf(std::max(xa, xb)))};
   });
-  chain.bounds = box;
   ChainCache::Seal(chain);
   ChainCache::Paint(chain, raster, colour);
-  return box;
 }
 
-PixelRect Canvas::WideLine(double x0, double y0, double x1, double y1, Stroke stroke) {
+void Canvas::WideLine(double x0, double y0, double x1, double y1, Stroke stroke) {
   const int penWidth = stroke.width;
   const std::uint8_t colour = stroke.colour;
-  // What was written: rows firstWritten..lastWritten, columns leftmost..rightmost.
-  int firstWritten = -1, lastWritten = -1, leftmost = 0, rightmost = -1;
   const int width = raster.Width();
   // Pixel (i, j) is painted when its sample point (i + o, j + o) lies within
   // r of the segment. The half-pixel offset for even widths makes a horizontal
@@ -137,27 +129,18 @@ PixelRect Canvas::WideLine(double x0, double y0, double x1, double y1, Stroke st
     // band is narrower than a pixel).
     const int spanL = std::min(l, r), spanR = std::max(l, r);
     raster.FillSpanInside(j, spanL, spanR, colour);
-    if (firstWritten < 0) {
-      firstWritten = j;
-      leftmost = spanL;
-      rightmost = spanR;
-    }
-    lastWritten = j;
-    leftmost = std::min(leftmost, spanL);
-    rightmost = std::max(rightmost, spanR);
   }
-  return firstWritten < 0 ? PixelRect{} : SpanRect(leftmost, firstWritten, rightmost, lastWritten);
 }
 
-PixelRect Canvas::Segment(double x1, double y1, double x2, double y2, Stroke stroke) {
-  if (!Finite(x1, y1, x2, y2)) return {};
+void Canvas::Segment(double x1, double y1, double x2, double y2, Stroke stroke) {
+  if (!Finite(x1, y1, x2, y2)) return;
   stroke.width = std::max(stroke.width, 1);
   const double margin = kClipMargin + stroke.width;
-  if (!ClipSegment(x1, y1, x2, y2, raster.Width(), raster.Height(), margin)) return {};
+  if (!ClipSegment(x1, y1, x2, y2, raster.Width(), raster.Height(), margin)) return;
   const long rx1 = std::lround(x1), ry1 = std::lround(y1), rx2 = std::lround(x2), ry2 = std::lround(y2);
   if (stroke.width == 1) return ThinLine(rx1, ry1, rx2, ry2, stroke.colour);
-  return WideLine(static_cast<double>(rx1), static_cast<double>(ry1), static_cast<double>(rx2),
-                  static_cast<double>(ry2), stroke);
+  WideLine(static_cast<double>(rx1), static_cast<double>(ry1), static_cast<double>(rx2), static_cast<double>(ry2),
+           stroke);
 }
 
 }  // namespace lesson

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "tools/placement.h"
 #include "tools/tools.h"
 
 namespace lesson {

@@ -230,8 +230,8 @@ class Session {
                                               (static_cast<std::uint32_t>(c.g) << 8) |
                                               (static_cast<std::uint32_t>(c.b) << 16) | 0xff000000u;
     }
-    lesson_.overlay.ForEachLine([this](OverlayId id, const LineObject&) { lineIds_.push_back(id); });
-    lesson_.overlay.ForEachLabel([this](OverlayId id, const LabelObject&) { labelIds_.push_back(id); });
+    lesson_.overlay().ForEachLine([this](OverlayId id, const LineObject&) { lineIds_.push_back(id); });
+    lesson_.overlay().ForEachLabel([this](OverlayId id, const LabelObject&) { labelIds_.push_back(id); });
   }
 
   std::uint8_t* Rgba() { return reinterpret_cast<std::uint8_t*>(rgba_.data()); }
@@ -330,7 +330,7 @@ const std::string& Session::Layout() {
   j.Close(']');
   j.Key("labels");
   j.Open('[');
-  lesson_.overlay.ForEachLabel([&j](OverlayId id, const LabelObject& l) {
+  lesson_.overlay().ForEachLabel([&j](OverlayId id, const LabelObject& l) {
     j.Open('{');
     j.Key("style");
     WriteStyle(j, l.style);
@@ -353,7 +353,7 @@ const std::string& Session::Layout() {
   j.Int(static_cast<long>(lineIds_.size()));
   j.Key("pictures");
   j.Open('[');
-  for (const PictureObject* p : {&lesson_.overlay.pictureL, &lesson_.overlay.pictureM}) {
+  for (const PictureObject* p : {&lesson_.overlay().pictureL, &lesson_.overlay().pictureM}) {
     j.Open('{');
     j.Key("width");
     j.Int(p->width);
@@ -363,7 +363,7 @@ const std::string& Session::Layout() {
   }
   j.Close(']');
   j.Key("shapeOutline");
-  j.Colour(lesson_.overlay.eraserCursor.outline);
+  j.Colour(lesson_.overlay().eraserCursor.outline);
   j.Key("focusMark");
   j.Colour(kFocusMark);
   j.Key("areaName");
@@ -421,7 +421,7 @@ const std::string& Session::Changes() {
   j.Open('{');
   if (ch.title) {
     j.Key("title");
-    j.String(lesson_.title);
+    j.String(lesson_.title());
   }
 
   j.Key("controls");
@@ -429,7 +429,7 @@ const std::string& Session::Changes() {
   for (const Ctl c : ch.controls) WriteControl(c);
   j.Close(']');
 
-  const Overlay& o = lesson_.overlay;
+  const Overlay& o = lesson_.overlay();
   std::vector<int> lines, labels;
   std::array<bool, 2> pictures{};
   bool shape = false, ring = false;

@@ -8,6 +8,7 @@
 #include "controls/controls.h"
 #include "lesson/lesson.h"
 #include "lesson/texts.h"
+#include "support/arrange.h"
 
 namespace lesson {
 namespace {
@@ -146,16 +147,16 @@ class ControlRules : public ::testing::Test {
   bool DisplayShown() const {
     for (int i = 0; i < 3; ++i)
       if (!f.ctl(AngleName(i)).visible || !f.ctl(MeasureLabel(i)).visible || !f.ctl(DegreeLabel(i)).visible) return false;
-    return f.measuresShown == 1;
+    return f.measuresShown() == 1;
   }
   bool DisplayHidden() const {
     for (int i = 0; i < 3; ++i)
       if (f.ctl(AngleName(i)).visible || f.ctl(MeasureLabel(i)).visible || f.ctl(DegreeLabel(i)).visible) return false;
-    return f.measuresShown == 0;
+    return f.measuresShown() == 0;
   }
   int SelectedCount() const {
     int n = 0;
-    for (const ControlState& c : f.controls.States()) n += c.selected;
+    for (const ControlState& c : f.controls().States()) n += c.selected;
     return n;
   }
   Lesson f;
@@ -177,15 +178,15 @@ TEST_F(ControlRules, ACheckBoxSetFromCodeRunsItsClickOnlyWhenTheValueChanges) {
 
 TEST_F(ControlRules, UncheckingFromCodeABoxThatIsAlreadyUncheckedRunsNothing) {
   // ConstructionBox(0)'s click hides or shows the construction D with its box.
-  f.overlay.constructionD.visible = true;  // as if shown some other way
+  support::OverlayOf(f).constructionD.visible = true;  // as if shown some other way
   f.SetChecked(ConstructionBox(0), 0);
-  EXPECT_TRUE(f.overlay.constructionD.visible);
+  EXPECT_TRUE(f.overlay().constructionD.visible);
   f.SetChecked(ConstructionBox(0), 1);
-  EXPECT_TRUE(f.overlay.constructionD.visible);
-  EXPECT_TRUE(f.overlay.letterD.visible);
+  EXPECT_TRUE(f.overlay().constructionD.visible);
+  EXPECT_TRUE(f.overlay().letterD.visible);
   f.SetChecked(ConstructionBox(0), 0);
-  EXPECT_FALSE(f.overlay.constructionD.visible);
-  EXPECT_FALSE(f.overlay.letterD.visible);
+  EXPECT_FALSE(f.overlay().constructionD.visible);
+  EXPECT_FALSE(f.overlay().letterD.visible);
 }
 
 TEST_F(ControlRules, AUserClickOnACheckBoxTogglesThenRuns) {
@@ -217,23 +218,23 @@ TEST_F(ControlRules, SelectingFromCodeDeselectsThePreviousOneOfAllTwelve) {
   f.SelectOption(LineColourOption(3));
   EXPECT_FALSE(f.ctl(PenOption(0)).selected);
   f.SelectOption(PenOption(5));
-  EXPECT_EQ(f.tools.penColour, 10);
-  EXPECT_EQ(f.tools.penWidth, 6);
+  EXPECT_EQ(f.tools().penColour, 10);
+  EXPECT_EQ(f.tools().penWidth, 6);
   f.SelectOption(LineColourOption(0));
-  EXPECT_EQ(f.tools.lineColour, 12);
+  EXPECT_EQ(f.tools().lineColour, 12);
   EXPECT_FALSE(f.ctl(PenOption(5)).selected);
-  EXPECT_EQ(f.tools.penColour, 10);  // only the clicked one's behaviour ran
+  EXPECT_EQ(f.tools().penColour, 10);  // only the clicked one's behaviour ran
 }
 
 TEST_F(ControlRules, ADisabledControlTakesNoUserClick) {
   ASSERT_FALSE(f.ctl(PenOption(5)).enabled);
   f.Click(PenOption(5));
-  EXPECT_EQ(f.tools.penColour, 12);
-  EXPECT_EQ(f.tools.penWidth, 3);
+  EXPECT_EQ(f.tools().penColour, 12);
+  EXPECT_EQ(f.tools().penWidth, 3);
   EXPECT_FALSE(f.ctl(PenOption(5)).selected);
   EXPECT_TRUE(f.ctl(LineColourOption(3)).selected);
 
-  f.ctl(Ctl::MeasuresBox).enabled = false;
+  support::SetEnabled(f, Ctl::MeasuresBox, false);
   f.Click(Ctl::MeasuresBox);
   EXPECT_EQ(f.ctl(Ctl::MeasuresBox).checked, 0);
   EXPECT_TRUE(DisplayHidden());
@@ -245,15 +246,15 @@ TEST_F(ControlRules, AnEnabledOptionClickedByTheUserIsSelectedAndRuns) {
   f.Click(PenOption(7));
   EXPECT_TRUE(f.ctl(PenOption(7)).selected);
   EXPECT_EQ(SelectedCount(), 1);
-  EXPECT_EQ(f.tools.penColour, 15);
-  EXPECT_EQ(f.tools.penWidth, 25);
-  EXPECT_TRUE(f.overlay.eraserCursor.visible);
+  EXPECT_EQ(f.tools().penColour, 15);
+  EXPECT_EQ(f.tools().penWidth, 25);
+  EXPECT_TRUE(f.overlay().eraserCursor.visible);
 }
 
 TEST_F(ControlRules, ClicksOnLabelsAndTheCanvasDoNothing) {
   f.Click(Ctl::MeasuresBox);
   const std::string before = f.ctl(MeasureLabel(0)).caption;
-  f.figure.c.x = 400;  // a figure that would measure differently
+  support::PlaceC(f, 400, f.figure().c.y);  // a figure that would measure differently
   for (const Ctl c : {MeasureLabel(0), AngleName(1), Ctl::Title, Ctl::Canvas}) f.Click(c);
   EXPECT_EQ(f.ctl(MeasureLabel(0)).caption, before);
   EXPECT_TRUE(DisplayShown());

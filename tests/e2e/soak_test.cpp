@@ -66,13 +66,15 @@ class OverlayMask {
  public:
   static constexpr int W = lesson::fig::kCanvasWidth, H = lesson::fig::kCanvasHeight;
   explicit OverlayMask(const Model& f, int margin = 4) : bits_(static_cast<size_t>(W * H), 0), margin_(margin) {
-    f.overlay.ForEachLine([&](lesson::OverlayId, const lesson::LineObject& l) {
+    f.overlay().ForEachLine([&](lesson::OverlayId, const lesson::LineObject& l) {
       if (l.visible) Line(l);
     });
-    f.overlay.ForEachLabel([&](lesson::OverlayId, const lesson::LabelObject& l) { Label(l); });
-    Box(f.overlay.pictureL.left, f.overlay.pictureL.top, f.overlay.pictureL.width, f.overlay.pictureL.height);
-    Box(f.overlay.pictureM.left, f.overlay.pictureM.top, f.overlay.pictureM.width, f.overlay.pictureM.height);
-    if (f.overlay.eraserCursor.visible) Box(f.overlay.eraserCursor.left, f.overlay.eraserCursor.top, f.overlay.eraserCursor.width, f.overlay.eraserCursor.height);
+    f.overlay().ForEachLabel([&](lesson::OverlayId, const lesson::LabelObject& l) { Label(l); });
+    Box(f.overlay().pictureL.left, f.overlay().pictureL.top, f.overlay().pictureL.width, f.overlay().pictureL.height);
+    Box(f.overlay().pictureM.left, f.overlay().pictureM.top, f.overlay().pictureM.width, f.overlay().pictureM.height);
+    if (f.overlay().eraserCursor.visible)
+      Box(f.overlay().eraserCursor.left, f.overlay().eraserCursor.top, f.overlay().eraserCursor.width,
+          f.overlay().eraserCursor.height);
   }
   bool Covered(int x, int y) const { return bits_[static_cast<size_t>(y * W + x)] != 0; }
 
@@ -139,7 +141,7 @@ Comparison CompareRaster(const Model& model, const QImage& shot) {
 // the eraser cursor) lies near. Returns a description of the first miss.
 std::string CheckLines(const Model& f, const QImage& shot, int* checked) {
   std::vector<const lesson::LineObject*> order;  // bottom to top, as the canvas paints them
-  f.overlay.ForEachLine([&](lesson::OverlayId, const lesson::LineObject& l) { order.push_back(&l); });
+  f.overlay().ForEachLine([&](lesson::OverlayId, const lesson::LineObject& l) { order.push_back(&l); });
   auto in_box = [](double x, double y, double left, double top, double w, double h) {
     const int m = 3;
     return x >= left - m && x <= left + w + m && y >= top - m && y <= top + h + m;
@@ -154,17 +156,20 @@ std::string CheckLines(const Model& f, const QImage& shot, int* checked) {
       return l.visible && in_box(x, y, l.left, l.top, LabelWidth(l), LabelHeight(l));
     };
     bool covered = false;
-    f.overlay.ForEachLabel([&](lesson::OverlayId, const lesson::LabelObject& l) { covered = covered || on_label(l); });
+    f.overlay().ForEachLabel(
+        [&](lesson::OverlayId, const lesson::LabelObject& l) { covered = covered || on_label(l); });
     if (covered) return true;
-    for (const auto* p : {&f.overlay.pictureL, &f.overlay.pictureM})
+    for (const auto* p : {&f.overlay().pictureL, &f.overlay().pictureM})
       if (in_box(x, y, p->left, p->top, p->width, p->height)) return true;
-    return f.overlay.eraserCursor.visible && in_box(x, y, f.overlay.eraserCursor.left, f.overlay.eraserCursor.top, f.overlay.eraserCursor.width, f.overlay.eraserCursor.height);
+    return f.overlay().eraserCursor.visible && in_box(x, y, f.overlay().eraserCursor.left, f.overlay().eraserCursor.top,
+                                                      f.overlay().eraserCursor.width, f.overlay().eraserCursor.height);
   };
   *checked = 0;
   for (size_t i = 0; i < order.size(); ++i) {
     const lesson::LineObject& l = *order[i];
-    const bool figure = &l == &f.overlay.segmentAC || &l == &f.overlay.segmentCB;
-    const bool tool = (&l >= &f.overlay.lineSlots[0] && &l <= &f.overlay.lineSlots[4]) || (&l >= &f.overlay.constructionD && &l <= &f.overlay.constructionF);
+    const bool figure = &l == &f.overlay().segmentAC || &l == &f.overlay().segmentCB;
+    const bool tool = (&l >= &f.overlay().lineSlots[0] && &l <= &f.overlay().lineSlots[4]) ||
+                      (&l >= &f.overlay().constructionD && &l <= &f.overlay().constructionF);
     if (!l.visible || !(figure || tool)) continue;
     if (std::hypot(l.x2 - l.x1, l.y2 - l.y1) < 16) continue;
     for (double t = 0.15; t < 0.95; t += 0.15) {
@@ -198,7 +203,7 @@ std::string CheckControls(const Model& f, const QImage& shot) {
   }
   const lesson::ControlLayout& c = lesson::LayoutOf(lesson::AngleName(2));
   const bool shown = CountIn(shot, QRect(c.left, c.top, c.width, c.height), IsRed) > 20;
-  if (shown != f.measuresShown) out += f.measuresShown ? "the measures are hidden; " : "the measures show; ";
+  if (shown != f.measuresShown()) out += f.measuresShown() ? "the measures are hidden; " : "the measures show; ";
   return out;
 }
 
@@ -240,13 +245,13 @@ class Session {
   // change nothing.
   void Step() {
     if (faults_ && Uniform(0, 99) == 0) return WindowFault();
-    const bool figure = model_.tools.mode != Mode::Memo && model_.tools.mode != Mode::Line;
+    const bool figure = model_.tools().mode != Mode::Memo && model_.tools().mode != Mode::Line;
     const int r = Uniform(0, 99);
     if (figure) {
       if (r < 45) return DragVertex();
       if (r < 53) return ClickControl(Ctl::MemoButton);  // memo on
       if (r < 63) return ClickControl(Ctl::LineToolButton);  // line tool on
-    } else if (model_.tools.mode == Mode::Memo) {
+    } else if (model_.tools().mode == Mode::Memo) {
       if (r < 45) return Stroke();
       if (r < 60) return ClickControl(lesson::PenOption(Uniform(0, 7)));
       if (r < 63) return ClickControl(Ctl::MemoButton);  // memo off
@@ -296,10 +301,13 @@ class Session {
       return !l.visible || off(l.left, l.top, LabelWidth(l), LabelHeight(l));
     };
     bool off_labels = true;
-    model_.overlay.ForEachLabel([&](lesson::OverlayId, const lesson::LabelObject& l) { off_labels = off_labels && off_label(l); });
+    model_.overlay().ForEachLabel(
+        [&](lesson::OverlayId, const lesson::LabelObject& l) { off_labels = off_labels && off_label(l); });
     if (!off_labels) return false;
-    return off(model_.overlay.pictureL.left, model_.overlay.pictureL.top, model_.overlay.pictureL.width, model_.overlay.pictureL.height) &&
-           off(model_.overlay.pictureM.left, model_.overlay.pictureM.top, model_.overlay.pictureM.width, model_.overlay.pictureM.height);
+    return off(model_.overlay().pictureL.left, model_.overlay().pictureL.top, model_.overlay().pictureL.width,
+               model_.overlay().pictureL.height) &&
+           off(model_.overlay().pictureM.left, model_.overlay().pictureM.top, model_.overlay().pictureM.width,
+               model_.overlay().pictureM.height);
   }
 
   // Every event so far has been taken by the program: one more round trip.
@@ -336,14 +344,17 @@ class Session {
     const QPoint c = canvas + Lesson::kCanvasOrigin;
     Send([&] { drv_.Move(app_.client().x() + c.x(), app_.client().y() + c.y()); },
          [&] {
-           const double ax = model_.figure.a.x, bx = model_.figure.b.x, cx = model_.figure.c.x;
-           const float cy = model_.figure.c.y;
-           const bool dragging = model_.tools.dragTarget != Vertex::None && model_.tools.mode != Mode::Memo && model_.tools.mode != Mode::Line;
-           const bool moved = canvas.x() != model_.pointer.x || canvas.y() != model_.pointer.y;
+           const double ax = model_.figure().a.x, bx = model_.figure().b.x, cx = model_.figure().c.x;
+           const float cy = model_.figure().c.y;
+           const bool dragging = model_.tools().dragTarget != Vertex::None && model_.tools().mode != Mode::Memo &&
+                                 model_.tools().mode != Mode::Line;
+           const bool moved = canvas.x() != model_.pointer().x || canvas.y() != model_.pointer().y;
            model_.Move(canvas.x(), canvas.y());
            if (dragging && moved) {
              ++seen_.drag_steps;
-             if (model_.figure.a.x == ax && model_.figure.b.x == bx && model_.figure.c.x == cx && model_.figure.c.y == cy) ++seen_.refused_steps;
+             if (model_.figure().a.x == ax && model_.figure().b.x == bx && model_.figure().c.x == cx &&
+                 model_.figure().c.y == cy)
+               ++seen_.refused_steps;
            }
          });
     pointer_ = canvas;
@@ -351,9 +362,9 @@ class Session {
   void Press(int button) {
     Send([&] { drv_.Button(button, true); },
          [&] {
-           if (button == 1 && model_.tools.mode == Mode::Memo) {
-             ++seen_.strokes[model_.tools.penColour & 15];
-             if (model_.tools.penWidth > 3 && model_.tools.penColour != lesson::kWhite) ++seen_.thick_strokes;
+           if (button == 1 && model_.tools().mode == Mode::Memo) {
+             ++seen_.strokes[model_.tools().penColour & 15];
+             if (model_.tools().penWidth > 3 && model_.tools().penColour != lesson::kWhite) ++seen_.thick_strokes;
            }
            if (button == 3) ++seen_.right_presses;
            model_.Press(ToModel(button), pointer_.x(), pointer_.y());
@@ -362,10 +373,10 @@ class Session {
   void Release(int button) {
     Send([&] { drv_.Button(button, false); },
          [&] {
-           const bool drawing = model_.tools.mode == Mode::Line && model_.tools.lineDrawing == 1;
+           const bool drawing = model_.tools().mode == Mode::Line && model_.tools().lineDrawing == 1;
            model_.Release(ToModel(button), pointer_.x(), pointer_.y());
            if (drawing) ++seen_.segments;
-           if (drawing && model_.tools.mode != Mode::Line) ++seen_.tool_full;
+           if (drawing && model_.tools().mode != Mode::Line) ++seen_.tool_full;
          });
   }
   static MouseButton ToModel(int button) {
@@ -412,10 +423,11 @@ class Session {
   void DragVertex() {
     if (inked_ && model_.ctl(Ctl::NonClearBox).checked == 0) Compare();
     const int v = Uniform(0, 3);
-    const QPoint around = v == 0   ? QPoint(static_cast<int>(model_.figure.a.x), 150)
-                          : v == 1 ? QPoint(static_cast<int>(model_.figure.b.x), 500)
-                          : v == 2 ? QPoint(static_cast<int>(model_.figure.c.x), static_cast<int>(model_.figure.c.y))
-                                   : QPoint(401, 313);
+    const QPoint around = v == 0   ? QPoint(static_cast<int>(model_.figure().a.x), 150)
+                          : v == 1 ? QPoint(static_cast<int>(model_.figure().b.x), 500)
+                          : v == 2
+                              ? QPoint(static_cast<int>(model_.figure().c.x), static_cast<int>(model_.figure().c.y))
+                              : QPoint(401, 313);
     QPoint p;
     if (!PressPoint(around, v == 3 ? 380 : 45, &p)) return;
     // Now and then a long sweep one way, which runs the vertex into its limits.
@@ -425,7 +437,7 @@ class Session {
   void Stroke() {
     QPoint p;
     if (!PressPoint(QPoint(401, 313), 390, &p)) return;
-    inked_ = inked_ || model_.tools.mode == Mode::Memo;
+    inked_ = inked_ || model_.tools().mode == Mode::Memo;
     Gesture(p, Uniform(0, 9) == 0 ? 3 : 1, Uniform(1, 12), 25);
   }
   void Gesture(QPoint start, int button, int moves, int step, QPoint drift = {}) {
@@ -542,14 +554,14 @@ TEST_F(SoakTest, ScriptedSessionMatchesTheModelAndKeepsItsMemory) {
   const Comparison end = last_;
 
   // The last event is answered: a click on "方眼" changes the grid on the next screenshot.
-  const int grid_before = s.model().tools.gridOn;
+  const int grid_before = s.model().tools().gridOn;
   s.ClickControl(Ctl::GridButton);
-  ASSERT_EQ(s.model().tools.gridOn, 1 - grid_before);
+  ASSERT_EQ(s.model().tools().gridOn, 1 - grid_before);
   // The grid row at y = 600 across the canvas: straight segments may cross it, not hide it.
   const bool grid_changed = app_.WaitFor(
       [&](const QImage& shot) {
         const int grey = CountIn(shot, CanvasBox(0, 600, 801, 1), [](QRgb c) { return Is(c, 192, 192, 192); });
-        return s.model().tools.gridOn == 1 ? grey >= 600 : grey < 60;
+        return s.model().tools().gridOn == 1 ? grey >= 600 : grey < 60;
       },
       nullptr, "grid-after-soak");
   EXPECT_TRUE(grid_changed) << "the click on 方眼 after " << s.events() << " events did not change the grid";

@@ -11,6 +11,7 @@
 
 #include "lesson/lesson.h"
 #include "raster/palette.h"
+#include "support/arrange.h"
 #include "support/lesson_helpers.h"
 #include "support/raster_helpers.h"
 
@@ -66,9 +67,11 @@ struct Wedge {
   }
 };
 
-Wedge WedgeA(const Lesson& f) { return {f.figure.a.x, f.figure.a.y, 50, 150, f.figure.c.x, f.figure.c.y}; }
-Wedge WedgeB(const Lesson& f) { return {f.figure.b.x, f.figure.b.y, f.figure.c.x, f.figure.c.y, 50, 500}; }
-Wedge WedgeC(const Lesson& f) { return {f.figure.c.x, f.figure.c.y, f.figure.b.x, f.figure.b.y, f.figure.a.x, f.figure.a.y}; }
+Wedge WedgeA(const Lesson& f) { return {f.figure().a.x, f.figure().a.y, 50, 150, f.figure().c.x, f.figure().c.y}; }
+Wedge WedgeB(const Lesson& f) { return {f.figure().b.x, f.figure().b.y, f.figure().c.x, f.figure().c.y, 50, 500}; }
+Wedge WedgeC(const Lesson& f) {
+  return {f.figure().c.x, f.figure().c.y, f.figure().b.x, f.figure().b.y, f.figure().a.x, f.figure().a.y};
+}
 
 // Checks the pixels within 40 px of the wedge's vertex.
 void ExpectSector(const Raster& r, const Wedge& w, std::uint8_t colour, bool filled, const char* what) {
@@ -101,11 +104,11 @@ void ExpectNothingBeyond(const Raster& r, const Wedge& w, std::uint8_t colour, c
 }
 
 void SetFigure(Lesson& f, double ax, double bx, double cx, float cy, double ay = 150, double by = 500) {
-  f.figure.a.x = ax, f.figure.a.y = ay, f.figure.b.x = bx, f.figure.b.y = by, f.figure.c.x = cx, f.figure.c.y = cy;
+  support::PlaceVertices(f, ax, ay, bx, by, cx, cy);
 }
 
 void Redraw(Lesson& f) {
-  f.canvas().raster.Clear();
+  support::CanvasOf(f).raster.Clear();
   f.MeasureAngles();
   f.DrawAngleMarks();
 }
@@ -134,13 +137,13 @@ TEST_F(Marks, InitialSeedsSectorsAndLetters) {
     double left, top;
   };
   for (const Letter& l : {Letter{0, 554.70, 147.53}, Letter{1, 455.07, 473.29}, Letter{2, 332.98, 337.24}}) {
-    EXPECT_TRUE(f.overlay.MarkLetter(l.i).visible) << l.i;
-    EXPECT_NEAR(f.overlay.MarkLetter(l.i).left, l.left, 0.01) << l.i;
-    EXPECT_NEAR(f.overlay.MarkLetter(l.i).top, l.top, 0.01) << l.i;
+    EXPECT_TRUE(f.overlay().MarkLetter(l.i).visible) << l.i;
+    EXPECT_NEAR(f.overlay().MarkLetter(l.i).left, l.left, 0.01) << l.i;
+    EXPECT_NEAR(f.overlay().MarkLetter(l.i).top, l.top, 0.01) << l.i;
   }
-  EXPECT_EQ(f.overlay.markLetterA.caption, "ａ");
-  EXPECT_EQ(f.overlay.markLetterB.caption, "ｂ");
-  EXPECT_EQ(f.overlay.markLetterC.caption, "ｃ");
+  EXPECT_EQ(f.overlay().markLetterA.caption, "ａ");
+  EXPECT_EQ(f.overlay().markLetterB.caption, "ｂ");
+  EXPECT_EQ(f.overlay().markLetterC.caption, "ｃ");
 }
 
 // --- Figures across the range ------------------------------------------------
@@ -168,18 +171,19 @@ TEST_P(MarksOn, EachSectorInItsPlaceAndNoOutlineLeft) {
   f.Load();
   SetFigure(f, g.ax, g.bx, g.cx, g.cy);
   Redraw(f);
-  const int a = f.figure.measures.a, b = f.figure.measures.b;
+  const int a = f.figure().measures.a, b = f.figure().measures.b;
   ExpectSector(f.raster(), WedgeA(f), kBlue, 1 < a && a <= 180, "a");
   ExpectSector(f.raster(), WedgeB(f), kBlue, 1 < b && b <= 180, "b");
   ExpectSector(f.raster(), WedgeC(f), kRed, true, "c");
   EXPECT_TRUE(support::OfColour(f.raster(), kBlack).empty());
   // The paint stays in the three discs.
   for (const auto& [x, y] : support::NotOfColour(f.raster(), kWhite)) {
-    ASSERT_TRUE(std::hypot(x - f.figure.a.x, y - f.figure.a.y) < 31 || std::hypot(x - f.figure.b.x, y - f.figure.b.y) < 31 ||
-                std::hypot(x - f.figure.c.x, y - f.figure.c.y) < 31)
+    ASSERT_TRUE(std::hypot(x - f.figure().a.x, y - f.figure().a.y) < 31 ||
+                std::hypot(x - f.figure().b.x, y - f.figure().b.y) < 31 ||
+                std::hypot(x - f.figure().c.x, y - f.figure().c.y) < 31)
         << x << "," << y;
   }
-  EXPECT_TRUE(f.overlay.markLetterC.visible);
+  EXPECT_TRUE(f.overlay().markLetterC.visible);
 }
 
 INSTANTIATE_TEST_SUITE_P(Figures, MarksOn, ::testing::ValuesIn(kMarkFigures),
@@ -200,14 +204,15 @@ TEST(MarksAnywhere, ReachableFiguresKeepEveryPaintInItsSector) {
     if (i % 10 == 1) cy = 500;
     SetFigure(f, std::round(vertexX(rng)), std::round(vertexX(rng)), std::round(cX(rng)), std::round(cy));
     Redraw(f);
-    const std::string what = "A " + std::to_string(f.figure.a.x) + " B " + std::to_string(f.figure.b.x) + " C " +
-                             std::to_string(f.figure.c.x) + "," + std::to_string(f.figure.c.y);
+    const std::string what = "A " + std::to_string(f.figure().a.x) + " B " + std::to_string(f.figure().b.x) + " C " +
+                             std::to_string(f.figure().c.x) + "," + std::to_string(f.figure().c.y);
     const Wedge a = WedgeA(f), b = WedgeB(f), c = WedgeC(f);
     ExpectNothingBeyond(raster(f), a, kBlue, what + ": a");
     ExpectNothingBeyond(raster(f), b, kBlue, what + ": b");
     ExpectNothingBeyond(raster(f), c, kRed, what + ": c");
     ASSERT_TRUE(support::OfColour(f.raster(), kBlack).empty()) << what;
-    const bool cNearA = std::hypot(f.figure.c.x - f.figure.a.x, f.figure.c.y - f.figure.a.y) < 62, cNearB = std::hypot(f.figure.c.x - f.figure.b.x, f.figure.c.y - f.figure.b.y) < 62;
+    const bool cNearA = std::hypot(f.figure().c.x - f.figure().a.x, f.figure().c.y - f.figure().a.y) < 62,
+               cNearB = std::hypot(f.figure().c.x - f.figure().b.x, f.figure().c.y - f.figure().b.y) < 62;
     if (!cNearA && a.Sweep() > 25) ExpectSector(f.raster(), a, kBlue, true, what.c_str());
     if (!cNearB && b.Sweep() > 25) ExpectSector(f.raster(), b, kBlue, true, what.c_str());
     if (c.Sweep() > 25) ExpectSector(f.raster(), c, kRed, true, what.c_str());
@@ -222,9 +227,9 @@ TEST_F(Marks, StraightAngleAtAFillsTheHalfDiscBelowL) {
   EXPECT_EQ(raster().At(600, 140), kWhite);
   EXPECT_EQ(raster().At(575, 155), kBlue);
   EXPECT_EQ(raster().At(625, 155), kBlue);
-  EXPECT_TRUE(f.overlay.markLetterA.visible);
-  EXPECT_NEAR(f.overlay.markLetterA.left, 600 - 7.1, 0.05);
-  EXPECT_NEAR(f.overlay.markLetterA.top, 150 + 26, 0.05);
+  EXPECT_TRUE(f.overlay().markLetterA.visible);
+  EXPECT_NEAR(f.overlay().markLetterA.left, 600 - 7.1, 0.05);
+  EXPECT_NEAR(f.overlay().markLetterA.top, 150 + 26, 0.05);
 }
 
 TEST_F(Marks, StraightAngleAtBFillsTheHalfDiscAboveM) {
@@ -235,7 +240,7 @@ TEST_F(Marks, StraightAngleAtBFillsTheHalfDiscAboveM) {
   EXPECT_EQ(raster().At(500, 490), kBlue);
   EXPECT_EQ(raster().At(525, 495), kBlue);
   EXPECT_NE(raster().At(500, 510), kBlue);
-  EXPECT_TRUE(f.overlay.markLetterB.visible);
+  EXPECT_TRUE(f.overlay().markLetterB.visible);
 }
 
 TEST_F(Marks, TheMarkOfCIsTheReflexSectorWhenCIsRightOfBoth) {
@@ -244,8 +249,8 @@ TEST_F(Marks, TheMarkOfCIsTheReflexSectorWhenCIsRightOfBoth) {
   EXPECT_EQ(raster().At(710, 352), kRed);
   EXPECT_NE(raster().At(690, 350), kRed);
   EXPECT_EQ(raster().At(720, 350), kRed);
-  EXPECT_NEAR(f.overlay.markLetterC.left, 731.90, 0.01);
-  EXPECT_NEAR(f.overlay.markLetterC.top, 345.31, 0.01);
+  EXPECT_NEAR(f.overlay().markLetterC.left, 731.90, 0.01);
+  EXPECT_NEAR(f.overlay().markLetterC.top, 345.31, 0.01);
 }
 
 // --- Measures that are not marked ---------------------------------------------
@@ -261,20 +266,20 @@ TEST_F(Marks, OnlyMeasuresAboveOneUpToAStraightAngleAreMarked) {
     for (const int which : {0, 1}) {
       Lesson g;
       g.Load();
-      const double left = g.overlay.MarkLetter(which).left, top = g.overlay.MarkLetter(which).top;
-      g.overlay.MarkLetter(which).left = -99;  // to see whether the hidden letter is moved
-      (which == 0 ? g.figure.measures.a : g.figure.measures.b) = c.measure;
-      g.canvas().raster.Clear();
+      const double left = g.overlay().MarkLetter(which).left, top = g.overlay().MarkLetter(which).top;
+      support::OverlayOf(g).MarkLetter(which).left = -99;  // to see whether the hidden letter is moved
+      support::SetStaleMeasure(g, which, c.measure);
+      support::CanvasOf(g).raster.Clear();
       g.DrawAngleMarks();
       const Wedge w = which == 0 ? WedgeA(g) : WedgeB(g);
       SCOPED_TRACE(std::string(which == 0 ? "a" : "b") + " measures " + std::to_string(c.measure));
       ExpectSector(g.raster(), w, kBlue, c.marked, "sector");
-      EXPECT_EQ(g.overlay.MarkLetter(which).visible, c.marked);
+      EXPECT_EQ(g.overlay().MarkLetter(which).visible, c.marked);
       if (c.marked) {
-        EXPECT_EQ(g.overlay.MarkLetter(which).left, left);
-        EXPECT_EQ(g.overlay.MarkLetter(which).top, top);
+        EXPECT_EQ(g.overlay().MarkLetter(which).left, left);
+        EXPECT_EQ(g.overlay().MarkLetter(which).top, top);
       } else {
-        EXPECT_EQ(g.overlay.MarkLetter(which).left, -99);
+        EXPECT_EQ(g.overlay().MarkLetter(which).left, -99);
         EXPECT_TRUE(support::OfColourNear(g.raster(), kBlue, w.vx, w.vy, 32).empty());
       }
       // The other marks are drawn as ever, and no outline is left.
@@ -295,11 +300,11 @@ TEST_F(Marks, AOfZeroAndOneIsNotMarkedAndTwoIs) {
     SCOPED_TRACE(c.caption);
     ASSERT_EQ(f.ctl(MeasureLabel(0)).caption, c.caption);
     const bool marked = std::string(c.caption) == " 2";
-    EXPECT_EQ(f.overlay.markLetterA.visible, marked);
+    EXPECT_EQ(f.overlay().markLetterA.visible, marked);
     if (!marked) {
       EXPECT_TRUE(support::OfColourNear(raster(), kBlue, 600, 150, 32).empty());
     }
-    EXPECT_TRUE(f.overlay.markLetterC.visible);
+    EXPECT_TRUE(f.overlay().markLetterC.visible);
     EXPECT_TRUE(support::OfColour(raster(), kBlack).empty());
   }
 }
@@ -355,7 +360,7 @@ TEST_F(Marks, ASeedBesideTheSectorMovesInsideAlongTheBisector) {
   const auto blue = support::OfColourNear(raster(), kBlue, 600, 150, 32);
   EXPECT_FALSE(blue.empty());
   ExpectNothingBeyond(raster(), WedgeA(f), kBlue, "a of 5");
-  EXPECT_TRUE(f.overlay.markLetterA.visible);
+  EXPECT_TRUE(f.overlay().markLetterA.visible);
 }
 
 TEST_F(Marks, NoPixelStrictlyInsidePaintsNothingButTheLetterIsShown) {
@@ -364,7 +369,7 @@ TEST_F(Marks, NoPixelStrictlyInsidePaintsNothingButTheLetterIsShown) {
   Redraw(f);
   ASSERT_EQ(f.ctl(MeasureLabel(0)).caption, " 2");
   EXPECT_TRUE(support::OfColourNear(raster(), kBlue, 600, 150, 32).empty());
-  EXPECT_TRUE(f.overlay.markLetterA.visible);
+  EXPECT_TRUE(f.overlay().markLetterA.visible);
 }
 
 TEST_F(Marks, BOfTwoWithItsFixedSeedOnTheOutlinePaintsNothingBesideIt) {
@@ -406,10 +411,9 @@ TEST_F(Marks, WhatLiesUnderTheCarriedOnSideKeepsItsColour) {
   // C 14 px from A: the side CA is carried on beyond A for the fill of c,
   // across a green memo stroke that is outside every sector.
   SetFigure(f, 600, 500, 590, 160);
-  f.canvas().raster.Clear();
+  support::CanvasOf(f).raster.Clear();
   f.MeasureAngles();
-  f.tools.penWidth = 3;
-  f.canvas().Segment(603, 137, 613, 147, {kGreen, f.tools.penWidth});
+  support::CanvasOf(f).Segment(603, 137, 613, 147, {kGreen, 3});
   const auto before = raster().Pixels();
   f.DrawAngleMarks();
   EXPECT_EQ(raster().At(608, 142), kGreen);
@@ -433,10 +437,10 @@ TEST_F(Marks, WhatLiesUnderTheCarriedOnSideKeepsItsColour) {
 
 TEST_F(Marks, MemoPenWidthIsLeftAlone) {
   for (const int width : {1, 3, 6, 15, 25}) {
-    f.tools.penWidth = width;
-    f.canvas().raster.Clear();
+    support::SetPenWidth(f, width);
+    support::CanvasOf(f).raster.Clear();
     f.DrawAngleMarks();
-    EXPECT_EQ(f.tools.penWidth, width);
+    EXPECT_EQ(f.tools().penWidth, width);
   }
   // The outlines are 1 pixel whatever the pen: the same marks at every width.
   Lesson thin;
@@ -457,12 +461,11 @@ TEST_F(Marks, MemoStrokesInsideASectorArePaintedOverAndKeptOutside) {
 
 TEST_F(Marks, ARightPressRedrawsTheSameMarksWithoutMeasuring) {
   support::Drag(f, 300, 350, 420, 280);
-  ASSERT_EQ(f.figure.c.x, 420);
+  ASSERT_EQ(f.figure().c.x, 420);
   const auto marks = raster().Pixels();
-  const double dirAC = f.figure.dirAC, angB = f.figure.angB, dirCA = f.figure.dirCA;
-  f.tools.penWidth = 3;
-  f.canvas().Segment(10, 10, 790, 610, {kGreen, f.tools.penWidth});
-  f.canvas().Segment(400, 280, 440, 290, {kGreen, f.tools.penWidth});  // through the mark of c
+  const double dirAC = f.figure().dirAC, angB = f.figure().angB, dirCA = f.figure().dirCA;
+  support::CanvasOf(f).Segment(10, 10, 790, 610, {kGreen, 3});
+  support::CanvasOf(f).Segment(400, 280, 440, 290, {kGreen, 3});  // through the mark of c
 
   f.Click(Ctl::GridButton);  // the grid and a straight line lie above the raster
   f.Click(Ctl::LineToolButton);
@@ -478,23 +481,22 @@ TEST_F(Marks, ARightPressRedrawsTheSameMarksWithoutMeasuring) {
 
   // In memo mode as well; the captions and directions are those of the last measurement.
   f.Click(Ctl::MemoButton);
-  f.canvas().Segment(50, 600, 700, 600, {kRed, f.tools.penWidth});
+  support::CanvasOf(f).Segment(50, 600, 700, 600, {kRed, f.tools().penWidth});
   const std::string caption = f.ctl(MeasureLabel(0)).caption;
-  f.figure.measures.a = 0;  // stale on purpose: the press does not measure again
+  support::SetStaleMeasure(f, 0, 0);  // stale on purpose: the press does not measure again
   f.Press(MouseButton::Right, 200, 200);
-  EXPECT_EQ(f.figure.measures.a, 0);
+  EXPECT_EQ(f.figure().measures.a, 0);
   EXPECT_EQ(f.ctl(MeasureLabel(0)).caption, caption);
-  EXPECT_TRUE(support::OfColourNear(raster(), kBlue, f.figure.a.x, f.figure.a.y, 32).empty());
-  EXPECT_FALSE(f.overlay.markLetterA.visible);
+  EXPECT_TRUE(support::OfColourNear(raster(), kBlue, f.figure().a.x, f.figure().a.y, 32).empty());
+  EXPECT_FALSE(f.overlay().markLetterA.visible);
   EXPECT_TRUE(support::OfColour(raster(), kGreen).empty());
-  EXPECT_EQ(f.figure.dirAC, dirAC);
-  EXPECT_EQ(f.figure.angB, angB);
-  EXPECT_EQ(f.figure.dirCA, dirCA);
+  EXPECT_EQ(f.figure().dirAC, dirAC);
+  EXPECT_EQ(f.figure().angB, angB);
+  EXPECT_EQ(f.figure().dirCA, dirCA);
 }
 
 TEST_F(Marks, DrawingTheMarksNeverClearsTheRaster) {
-  f.tools.penWidth = 6;
-  f.canvas().Segment(20, 600, 780, 600, {kGreen, f.tools.penWidth});
+  support::CanvasOf(f).Segment(20, 600, 780, 600, {kGreen, 6});
   f.DrawAngleMarks();
   EXPECT_EQ(raster().At(400, 600), kGreen);
 }

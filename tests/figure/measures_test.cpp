@@ -5,6 +5,7 @@
 #include <string>
 
 #include "lesson/lesson.h"
+#include "support/arrange.h"
 #include "support/lesson_helpers.h"
 
 namespace lesson {
@@ -44,19 +45,19 @@ class Measures : public ::testing::TestWithParam<Figure> {};
 TEST_P(Measures, DirectionsAndCaptions) {
   const Figure g = GetParam();
   Lesson f;
-  f.figure.a.x = g.ax, f.figure.a.y = g.ay, f.figure.b.x = g.bx, f.figure.b.y = g.by, f.figure.c.x = g.cx, f.figure.c.y = g.cy;
+  support::PlaceVertices(f, g.ax, g.ay, g.bx, g.by, g.cx, g.cy);
   f.MeasureAngles();
-  EXPECT_NEAR(f.figure.dirAL, g.dirAL, 1e-3);
-  EXPECT_NEAR(f.figure.dirAC, g.dirAC, 1e-3);
-  EXPECT_NEAR(f.figure.angB, g.angB, 1e-3);
-  EXPECT_NEAR(f.figure.dirCA, g.dirCA, 1e-3);
-  EXPECT_NEAR(f.figure.dirCB, g.dirCB, 1e-3);
+  EXPECT_NEAR(f.figure().dirAL, g.dirAL, 1e-3);
+  EXPECT_NEAR(f.figure().dirAC, g.dirAC, 1e-3);
+  EXPECT_NEAR(f.figure().angB, g.angB, 1e-3);
+  EXPECT_NEAR(f.figure().dirCA, g.dirCA, 1e-3);
+  EXPECT_NEAR(f.figure().dirCB, g.dirCB, 1e-3);
   EXPECT_EQ(f.ctl(MeasureLabel(0)).caption, g.a);
   EXPECT_EQ(f.ctl(MeasureLabel(1)).caption, g.b);
   EXPECT_EQ(f.ctl(MeasureLabel(2)).caption, g.c);
   // Measuring draws nothing and shows or hides nothing.
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(f.ctl(MeasureLabel(i)).visible);
-  EXPECT_EQ(f.measuresShown, 0);
+  EXPECT_EQ(f.measuresShown(), 0);
   for (int y = 0; y < fig::kCanvasHeight; y += 7)
     for (int x = 0; x < fig::kCanvasWidth; x += 7) ASSERT_EQ(f.raster().At(x, y), 15);
 }
@@ -67,14 +68,14 @@ INSTANTIATE_TEST_SUITE_P(Figures, Measures, ::testing::ValuesIn(kFigures),
 TEST(Measures, TheHalvesAreDecidedByTheDigitsAfterThePoint) {
   // The direction values of the cases above, so a change of precision shows.
   Lesson f;
-  f.figure.a.x = 600, f.figure.a.y = 150, f.figure.b.x = 500, f.figure.b.y = 500, f.figure.c.x = 200, f.figure.c.y = 309;
+  support::PlaceVertices(f, 600, 150, 500, 500, 200, 309);
   f.MeasureAngles();
-  EXPECT_GT(f.figure.angB, 32.5);
-  EXPECT_LT(f.figure.angB, 32.50005);
-  f.figure.c.x = 235, f.figure.c.y = 190;
+  EXPECT_GT(f.figure().angB, 32.5);
+  EXPECT_LT(f.figure().angB, 32.50005);
+  support::PlaceC(f, 235, 190);
   f.MeasureAngles();
-  EXPECT_LT(f.figure.angB, 49.5);
-  EXPECT_GT(f.figure.angB, 49.49995);
+  EXPECT_LT(f.figure().angB, 49.5);
+  EXPECT_GT(f.figure().angB, 49.49995);
 }
 
 // The captions are made from the measures, never read back: one blank for
@@ -90,9 +91,9 @@ TEST(Measures, CaptionsAreTheMeasuresWithOneBlank) {
   Lesson f;
   f.Load();
   support::Drag(f, 300, 350, 420, 260);
-  EXPECT_EQ(f.figure.measures.c, f.figure.measures.a + f.figure.measures.b);
+  EXPECT_EQ(f.figure().measures.c, f.figure().measures.a + f.figure().measures.b);
   for (int i = 0; i < 3; ++i) {
-    const int m[] = {f.figure.measures.a, f.figure.measures.b, f.figure.measures.c};
+    const int m[] = {f.figure().measures.a, f.figure().measures.b, f.figure().measures.c};
     EXPECT_EQ(f.ctl(MeasureLabel(i)).caption, MeasureCaption(m[i])) << i;
   }
 }
@@ -100,16 +101,16 @@ TEST(Measures, CaptionsAreTheMeasuresWithOneBlank) {
 TEST(Measures, CExactlyOnAKeepsTheDirectionsOfAFromTheStepBefore) {
   Lesson f;
   f.Load();
-  f.figure.c.x = 400, f.figure.c.y = 300;
+  support::PlaceC(f, 400, 300);
   f.MeasureAngles();
-  const double dirAC = f.figure.dirAC, dirCA = f.figure.dirCA;
+  const double dirAC = f.figure().dirAC, dirCA = f.figure().dirCA;
   const std::string a = f.ctl(MeasureLabel(0)).caption;
   ASSERT_EQ(a, " 37");
 
-  f.figure.c.x = 600, f.figure.c.y = 150;  // onto A
+  support::PlaceC(f, 600, 150);  // onto A
   f.MeasureAngles();
-  EXPECT_EQ(f.figure.dirAC, dirAC);
-  EXPECT_EQ(f.figure.dirCA, dirCA);
+  EXPECT_EQ(f.figure().dirAC, dirAC);
+  EXPECT_EQ(f.figure().dirCA, dirCA);
   EXPECT_EQ(f.ctl(MeasureLabel(0)).caption, a);
   // b is measured from the new place; c is still the sum of the captions.
   EXPECT_EQ(f.ctl(MeasureLabel(1)).caption, " 106");
@@ -119,17 +120,17 @@ TEST(Measures, CExactlyOnAKeepsTheDirectionsOfAFromTheStepBefore) {
 TEST(Measures, CExactlyOnBKeepsTheDirectionsOfBFromTheStepBefore) {
   Lesson f;
   f.Load();
-  f.figure.c.x = 400, f.figure.c.y = 300;
+  support::PlaceC(f, 400, 300);
   f.MeasureAngles();
-  const double angB = f.figure.angB;
-  const float dirCB = f.figure.dirCB;
+  const double angB = f.figure().angB;
+  const float dirCB = f.figure().dirCB;
   const std::string b = f.ctl(MeasureLabel(1)).caption;
   ASSERT_EQ(b, " 63");
 
-  f.figure.c.x = 500, f.figure.c.y = 500;  // onto B
+  support::PlaceC(f, 500, 500);  // onto B
   f.MeasureAngles();
-  EXPECT_EQ(f.figure.angB, angB);
-  EXPECT_EQ(f.figure.dirCB, dirCB);
+  EXPECT_EQ(f.figure().angB, angB);
+  EXPECT_EQ(f.figure().dirCB, dirCB);
   EXPECT_EQ(f.ctl(MeasureLabel(1)).caption, b);
   EXPECT_EQ(f.ctl(MeasureLabel(0)).caption, " 74");
   EXPECT_EQ(f.ctl(MeasureLabel(2)).caption, " 137");
@@ -147,19 +148,19 @@ TEST(ValueDisplay, TheAngleBoxShowsTheNineLabelsWithTheCurrentMeasures) {
   };
   ASSERT_TRUE(shown(false));
   // The figure changed without a measurement: showing the display measures it.
-  f.figure.c.x = 700, f.figure.c.y = 350;
+  support::PlaceC(f, 700, 350);
   f.Click(Ctl::MeasuresBox);
   EXPECT_TRUE(shown(true));
-  EXPECT_EQ(f.measuresShown, 1);
+  EXPECT_EQ(f.measuresShown(), 1);
   EXPECT_EQ(f.ctl(MeasureLabel(0)).caption, " 117");
   EXPECT_EQ(f.ctl(MeasureLabel(1)).caption, " 143");
   EXPECT_EQ(f.ctl(MeasureLabel(2)).caption, " 260");
 
   // Hiding does not measure; the hidden captions still follow every measurement.
-  f.figure.c.x = 400, f.figure.c.y = 350;
+  support::PlaceC(f, 400, 350);
   f.Click(Ctl::MeasuresBox);
   EXPECT_TRUE(shown(false));
-  EXPECT_EQ(f.measuresShown, 0);
+  EXPECT_EQ(f.measuresShown(), 0);
   EXPECT_EQ(f.ctl(MeasureLabel(0)).caption, " 117");
   f.MeasureAngles();
   EXPECT_EQ(f.ctl(MeasureLabel(0)).caption, " 45");
@@ -172,7 +173,7 @@ TEST(ValueDisplay, DraggingCUpdatesTheCaptionsShownOrHidden) {
   f.Press(MouseButton::Left, 300, 350);
   f.Move(400, 350);
   f.Release(MouseButton::Left, 400, 350);
-  EXPECT_EQ(f.figure.c.x, 400);
+  EXPECT_EQ(f.figure().c.x, 400);
   EXPECT_EQ(f.ctl(MeasureLabel(0)).caption, " 45");
   EXPECT_EQ(f.ctl(MeasureLabel(1)).caption, " 56");
   EXPECT_EQ(f.ctl(MeasureLabel(2)).caption, " 101");

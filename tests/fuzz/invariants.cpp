@@ -43,7 +43,7 @@ constexpr int kPenColours[8] = {kRed, kGreen, kBlue, kWhite, kRed, kGreen, kBlue
 constexpr int kLineColours[4] = {kRed, kGreen, kBlue, kBlack};
 
 std::string CheckFigure(const Lesson& f) {
-  const Figure& g = f.figure;
+  const Figure& g = f.figure();
   const double ax = g.a.x, ay = g.a.y, bx = g.b.x, by = g.b.y, cx = g.c.x;
   const float cy = g.c.y;
   if (ay != 150 || by != 500) return Format("A or B left its line: ay=%.17g by=%.17g", ay, by);
@@ -52,7 +52,7 @@ std::string CheckFigure(const Lesson& f) {
   if (!(60 < cx && cx < 740)) return Format("cx out of (60, 740): %.17g", cx);
   if (!(150 <= cy && cy <= 500)) return Format("cy out of [150, 500]: %.9g", static_cast<double>(cy));
 
-  const Overlay& o = f.overlay;
+  const Overlay& o = f.overlay();
   const LineObject &l = o.lineL, &m = o.lineM, &ac = o.segmentAC, &cb = o.segmentCB;
   if (l.x1 != 25 || l.y1 != 150 || l.x2 != 775 || l.y2 != 150) return "the line ℓ moved";
   if (m.x1 != 25 || m.y1 != 500 || m.x2 != 775 || m.y2 != 500) return "the line m moved";
@@ -85,7 +85,7 @@ std::string CheckFigure(const Lesson& f) {
 }
 
 std::string CheckDirections(const Lesson& f) {
-  const Figure& g = f.figure;
+  const Figure& g = f.figure();
   const double dirs[4] = {g.dirAL, g.dirAC, g.angB, g.dirCA};
   const char* names[4] = {"dirAL", "dirAC", "angB", "dirCA"};
   for (int i = 0; i < 4; ++i) {
@@ -98,7 +98,7 @@ std::string CheckDirections(const Lesson& f) {
 }
 
 std::string CheckMeasuresAndMarks(const Lesson& f) {
-  const Figure& g = f.figure;
+  const Figure& g = f.figure();
   int v[3];
   for (int i = 0; i < 3; ++i) {
     const std::string& c = f.ctl(MeasureLabel(i)).caption;
@@ -110,7 +110,7 @@ std::string CheckMeasuresAndMarks(const Lesson& f) {
   if (v[2] != v[0] + v[1]) return Format("c = %d is not a + b = %d + %d", v[2], v[0], v[1]);
   if (v[0] > 180 || v[1] > 180) return Format("a = %d or b = %d above 180", v[0], v[1]);
 
-  const LabelObject* m[3] = {&f.overlay.markLetterA, &f.overlay.markLetterB, &f.overlay.markLetterC};
+  const LabelObject* m[3] = {&f.overlay().markLetterA, &f.overlay().markLetterB, &f.overlay().markLetterC};
   const bool markA = 1 < v[0] && v[0] <= 180, markB = 1 < v[1] && v[1] <= 180;
   if (m[0]->visible != markA) return Format("letter ａ visible=%d with a = %d", m[0]->visible, v[0]);
   if (m[1]->visible != markB) return Format("letter ｂ visible=%d with b = %d", m[1]->visible, v[1]);
@@ -133,7 +133,7 @@ std::string CheckMeasuresAndMarks(const Lesson& f) {
     return Format("letter ｃ at (%.17g, %.17g), expected (%.17g, %.17g)", m[2]->left, m[2]->top, p.x - 7, p.y - 14);
 
   for (int i = 0; i < 3; ++i) {
-    const bool shown = f.measuresShown;
+    const bool shown = f.measuresShown();
     if (f.ctl(AngleName(i)).visible != shown || f.ctl(MeasureLabel(i)).visible != shown ||
         f.ctl(DegreeLabel(i)).visible != shown)
       return Format("value display row %d visibility differs from the measures shown = %d", i, shown);
@@ -142,7 +142,7 @@ std::string CheckMeasuresAndMarks(const Lesson& f) {
 }
 
 std::string CheckModesAndTools(const Lesson& f, bool delivered) {
-  const Tools& t = f.tools;
+  const Tools& t = f.tools();
   const int mode = static_cast<int>(t.mode), drag = static_cast<int>(t.dragTarget);
   if (mode < 0 || mode > 2) return Format("a mode that is none of figure, memo and line: %d", mode);
   if (t.lineSlot < 0 || t.lineSlot > 5) return Format("lineSlot out of 0..5: %d", t.lineSlot);
@@ -179,7 +179,7 @@ std::string CheckModesAndTools(const Lesson& f, bool delivered) {
   const int w = t.penWidth;
   if (w != 3 && w != 6 && w != 15 && w != 25) return Format("pen width %d", w);
 
-  const ShapeObject& cursor = f.overlay.eraserCursor;
+  const ShapeObject& cursor = f.overlay().eraserCursor;
   if (cursor.visible) {
     if (!memo || t.penColour != kWhite) return "eraser cursor shown without the eraser in memo mode";
     const double d = f.ctl(Ctl::EraserThin).selected ? 15 : 25;
@@ -197,7 +197,7 @@ std::string CheckModesAndTools(const Lesson& f, bool delivered) {
   }
 
   for (int i = 0; i < 5; ++i) {
-    const LineObject& s = f.overlay.lineSlots[static_cast<std::size_t>(i)];
+    const LineObject& s = f.overlay().lineSlots[static_cast<std::size_t>(i)];
     if (!s.visible) return Format("straight-line slot %d hidden", i + 1);
     // A line still being drawn lies in its free slot; a click that turns the
     // tool off in the middle of one can only come between press and release.
@@ -205,8 +205,8 @@ std::string CheckModesAndTools(const Lesson& f, bool delivered) {
       return Format("free slot %d not parked: x1=%.17g x2=%.17g", i + 1, s.x1, s.x2);
   }
 
-  const auto& rows = f.overlay.gridRows;
-  const auto& columns = f.overlay.gridColumns;
+  const auto& rows = f.overlay().gridRows;
+  const auto& columns = f.overlay().gridColumns;
   if (rows.size() != 26 || columns.size() != 33) return "grid line count changed";
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const LineObject& g = rows[i];
@@ -222,14 +222,14 @@ std::string CheckModesAndTools(const Lesson& f, bool delivered) {
 }
 
 std::string CheckConstructions(const Lesson& f) {
-  const Overlay& o = f.overlay;
+  const Overlay& o = f.overlay();
   for (int i = 0; i < 3; ++i) {
     if (o.Construction(i).visible != o.VertexLetter(3 + i).visible) return Format("construction %d: line and letter disagree", i);
     if (o.Construction(i).visible && !f.ctl(ConstructionBox(i)).checked)
       return Format("construction %d shown with its box unchecked", i);
   }
-  const double ax = f.figure.a.x, ay = f.figure.a.y, bx = f.figure.b.x, by = f.figure.b.y, cx = f.figure.c.x;
-  const float cy = f.figure.c.y;
+  const double ax = f.figure().a.x, ay = f.figure().a.y, bx = f.figure().b.x, by = f.figure().b.y, cx = f.figure().c.x;
+  const float cy = f.figure().c.y;
   const LineObject& d = o.constructionD;
   if (d.visible) {
     if (cy == ay) return "D shown with C on ℓ";
@@ -287,7 +287,7 @@ std::string CheckRasterSample(const Lesson& f, std::uint32_t sample) {
     const int y = static_cast<int>((s >> 20) % static_cast<std::uint32_t>(r.Height()));
     if (std::string p = PixelProblem(f, x, y); !p.empty()) return p;
   }
-  const Figure& g = f.figure;
+  const Figure& g = f.figure();
   const double vx[3] = {g.a.x, g.b.x, g.c.x}, vy[3] = {g.a.y, g.b.y, g.c.y};
   for (int v = 0; v < 3; ++v) {
     for (int i = 0; i < 16; ++i) {
@@ -360,7 +360,7 @@ class MarkSector {
 
 std::string CheckCleanMarks(const Lesson& f) {
   const Raster& r = f.raster();
-  const Figure& g = f.figure;
+  const Figure& g = f.figure();
   const double ax = g.a.x, ay = g.a.y, bx = g.b.x, by = g.b.y, cx = g.c.x, cy = g.c.y;
   const MarkSector a(ax, ay, 50, 150, cx, cy);
   const MarkSector b(bx, by, cx, cy, 50, 500);

@@ -10,6 +10,7 @@
 
 #include "fuzz/invariants.h"
 #include "raster/palette.h"
+#include "support/arrange.h"
 
 namespace lesson::fuzz {
 namespace {
@@ -58,50 +59,60 @@ TEST_P(FuzzRuleFails, WhenTheStateBreaksIt) {
 
 std::vector<Breakage> Breakages() {
   return {
-      {"A off ℓ", [](Lesson& f) { f.figure.a.y = 151; }, "A or B left its line"},
-      {"A at its left limit", [](Lesson& f) { f.figure.a.x = 80; }, "ax out of"},
-      {"C below m", [](Lesson& f) { f.figure.c.y = 500.5f; }, "cy out of"},
-      {"C at x = 60", [](Lesson& f) { f.figure.c.x = 60; }, "cx out of"},
-      {"segment AC behind C", [](Lesson& f) { f.overlay.segmentAC.x2 += 1; }, "segment AC"},
-      {"segment CB not at B", [](Lesson& f) { f.overlay.segmentCB.x2 -= 1; }, "segment CB"},
-      {"letter C a pixel off", [](Lesson& f) { f.overlay.letterC.top += 1; }, "letter Ｃ"},
-      {"letter A a pixel off", [](Lesson& f) { f.overlay.letterA.left += 1; }, "letter Ａ"},
-      {"a mode that is none of the three", [](Lesson& f) { f.tools.mode = static_cast<Mode>(3); }, "none of figure"},
+      {"A off ℓ", [](Lesson& f) { TestArrangement::FigureOf(f).a.y = 151; }, "A or B left its line"},
+      {"A at its left limit", [](Lesson& f) { TestArrangement::FigureOf(f).a.x = 80; }, "ax out of"},
+      {"C below m", [](Lesson& f) { TestArrangement::FigureOf(f).c.y = 500.5f; }, "cy out of"},
+      {"C at x = 60", [](Lesson& f) { TestArrangement::FigureOf(f).c.x = 60; }, "cx out of"},
+      {"segment AC behind C", [](Lesson& f) { TestArrangement::OverlayOf(f).segmentAC.x2 += 1; }, "segment AC"},
+      {"segment CB not at B", [](Lesson& f) { TestArrangement::OverlayOf(f).segmentCB.x2 -= 1; }, "segment CB"},
+      {"letter C a pixel off", [](Lesson& f) { TestArrangement::OverlayOf(f).letterC.top += 1; }, "letter Ｃ"},
+      {"letter A a pixel off", [](Lesson& f) { TestArrangement::OverlayOf(f).letterA.left += 1; }, "letter Ａ"},
+      {"a mode that is none of the three", [](Lesson& f) { TestArrangement::ToolsOf(f).mode = static_cast<Mode>(3); },
+       "none of figure"},
       {"line mode with no slot",
        [](Lesson& f) {
          f.Click(Ctl::LineToolButton);
-         f.tools.lineSlot = 0;
+         TestArrangement::ToolsOf(f).lineSlot = 0;
        },
        "lineSlot 0"},
-      {"two option buttons selected", [](Lesson& f) { f.ctl(PenOption(2)).selected = true; }, "2 of the twelve"},
+      {"two option buttons selected", [](Lesson& f) { TestArrangement::ControlOf(f, PenOption(2)).selected = true; },
+       "2 of the twelve"},
       {"c not a + b",
        [](Lesson& f) {
-         f.ctl(MeasureLabel(2)).caption = " 70";
-         f.figure.measures.c = 70;
+         TestArrangement::ControlOf(f, MeasureLabel(2)).caption = " 70";
+         TestArrangement::FigureOf(f).measures.c = 70;
        },
        "is not a + b"},
-      {"caption not the measure", [](Lesson& f) { f.ctl(MeasureLabel(1)).caption = " 38"; }, "are not the measures"},
-      {"measure without its blank", [](Lesson& f) { f.ctl(MeasureLabel(0)).caption = "34"; }, "a blank and digits"},
-      {"pen width 1 left by the marks", [](Lesson& f) { f.tools.penWidth = 1; }, "pen width 1"},
-      {"memo caption bold with memo off", [](Lesson& f) { f.ctl(Ctl::MemoButton).bold = true; }, "メモ"},
-      {"pen buttons enabled with memo off", [](Lesson& f) { f.ctl(PenOption(5)).enabled = true; }, "pen option 5"},
-      {"eraser cursor shown with memo off", [](Lesson& f) { f.overlay.eraserCursor.visible = true; }, "eraser cursor"},
-      {"a free slot not parked", [](Lesson& f) { f.overlay.lineSlots[2].x1 = 300; }, "free slot 3"},
-      {"one grid line shown", [](Lesson& f) { f.overlay.gridRows[4].visible = true; }, "grid row"},
-      {"letter a hidden while a is marked", [](Lesson& f) { f.overlay.markLetterA.visible = false; }, "letter ａ"},
-      {"letter c off the bisector", [](Lesson& f) { f.overlay.markLetterC.left += 2; }, "letter ｃ"},
-      {"value display half shown", [](Lesson& f) { f.ctl(MeasureLabel(1)).visible = true; }, "value display"},
-      {"direction of 360", [](Lesson& f) { f.figure.dirCA = 360; }, "dirCA"},
+      {"caption not the measure", [](Lesson& f) { TestArrangement::ControlOf(f, MeasureLabel(1)).caption = " 38"; },
+       "are not the measures"},
+      {"measure without its blank", [](Lesson& f) { TestArrangement::ControlOf(f, MeasureLabel(0)).caption = "34"; },
+       "a blank and digits"},
+      {"pen width 1 left by the marks", [](Lesson& f) { TestArrangement::ToolsOf(f).penWidth = 1; }, "pen width 1"},
+      {"memo caption bold with memo off", [](Lesson& f) { TestArrangement::ControlOf(f, Ctl::MemoButton).bold = true; },
+       "メモ"},
+      {"pen buttons enabled with memo off",
+       [](Lesson& f) { TestArrangement::ControlOf(f, PenOption(5)).enabled = true; }, "pen option 5"},
+      {"eraser cursor shown with memo off",
+       [](Lesson& f) { TestArrangement::OverlayOf(f).eraserCursor.visible = true; }, "eraser cursor"},
+      {"a free slot not parked", [](Lesson& f) { TestArrangement::OverlayOf(f).lineSlots[2].x1 = 300; }, "free slot 3"},
+      {"one grid line shown", [](Lesson& f) { TestArrangement::OverlayOf(f).gridRows[4].visible = true; }, "grid row"},
+      {"letter a hidden while a is marked",
+       [](Lesson& f) { TestArrangement::OverlayOf(f).markLetterA.visible = false; }, "letter ａ"},
+      {"letter c off the bisector", [](Lesson& f) { TestArrangement::OverlayOf(f).markLetterC.left += 2; },
+       "letter ｃ"},
+      {"value display half shown", [](Lesson& f) { TestArrangement::ControlOf(f, MeasureLabel(1)).visible = true; },
+       "value display"},
+      {"direction of 360", [](Lesson& f) { TestArrangement::FigureOf(f).dirCA = 360; }, "dirCA"},
       {"D shown but stale",
        [](Lesson& f) {
          f.Click(ConstructionBox(0));
-         f.overlay.constructionD.x2 += 5;
+         TestArrangement::OverlayOf(f).constructionD.x2 += 5;
        },
        "D not current"},
       {"F shown off C",
        [](Lesson& f) {
          f.Click(ConstructionBox(2));
-         f.overlay.constructionF.y1 = f.overlay.constructionF.y2 = 300;
+         TestArrangement::OverlayOf(f).constructionF.y1 = TestArrangement::OverlayOf(f).constructionF.y2 = 300;
        },
        "F not current"},
   };
@@ -113,18 +124,18 @@ TEST(FuzzRules, RasterRulesFailOnStrayPixels) {
   Lesson f;
   f.Load();
   // A colour outside the palette, anywhere.
-  f.canvas().raster.FillSpan(600, 790, 790, 3);
+  TestArrangement::CanvasOf(f).raster.FillSpan(600, 790, 790, 3);
   EXPECT_NE(CheckRasterFull(f).find("(790, 600) holds 3"), std::string::npos);
 
   // Blue far from A and B, and red beside the sector of c.
   Lesson g;
   g.Load();
-  g.canvas().raster.FillSpan(400, 700, 700, kBlue);
+  TestArrangement::CanvasOf(g).raster.FillSpan(400, 700, 700, kBlue);
   EXPECT_NE(CheckCleanMarks(g).find("(700, 400) is 9"), std::string::npos);
   Lesson h;
   h.Load();
   // C (300, 350) opens towards A (upper right) and B (lower right): left of C is outside.
-  h.canvas().raster.FillSpan(350, 280, 280, kRed);
+  TestArrangement::CanvasOf(h).raster.FillSpan(350, 280, 280, kRed);
   EXPECT_NE(CheckCleanMarks(h).find("(280, 350) is 12"), std::string::npos);
 }
 

@@ -23,6 +23,7 @@
 #include "lesson/platform.h"
 #include "lesson/texts.h"
 #include "replay/script.h"
+#include "support/arrange.h"
 #include "support/fake_platform.h"
 #include "support/initial_screen.h"
 
@@ -53,7 +54,7 @@ class Shell {
 
   void Show() {
     const Changes c = lesson_.TakeChanges();
-    if (c.title) title_ = lesson_.title;
+    if (c.title) title_ = lesson_.title();
     for (const Ctl id : c.controls) controls_[static_cast<std::size_t>(id)] = lesson_.ctl(id);
     const Raster& r = lesson_.raster();
     if (screen_.empty()) screen_.assign(r.Pixels().size(), 0);
@@ -63,7 +64,7 @@ class Shell {
         std::memcpy(screen_.data() + static_cast<std::size_t>(y) * width + static_cast<std::size_t>(d.left),
                     r.Row(y) + d.left, static_cast<std::size_t>(d.width));
     }
-    const Overlay& o = lesson_.overlay;
+    const Overlay& o = lesson_.overlay();
     const auto reported = [&](OverlayId id) { return std::find(c.overlay.begin(), c.overlay.end(), id) != c.overlay.end(); };
     std::size_t i = 0;
     o.ForEachLine([&](OverlayId id, const LineObject& l) {
@@ -85,14 +86,14 @@ class Shell {
   // What the shell shows and the lesson holds apart, but for the raster;
   // empty when they agree.
   std::string Differs() const {
-    if (title_ != lesson_.title) return "the title changed unreported";
+    if (title_ != lesson_.title()) return "the title changed unreported";
     for (int k = 0; k < kControlCount; ++k) {
       if (!(controls_[static_cast<std::size_t>(k)] == lesson_.ctl(static_cast<Ctl>(k)))) {
         const std::string_view name = LayoutOf(static_cast<Ctl>(k)).name;
         return "control " + std::string(name) + " changed unreported";
       }
     }
-    const Overlay& o = lesson_.overlay;
+    const Overlay& o = lesson_.overlay();
     std::string problem;
     std::size_t i = 0;
     o.ForEachLine([&](OverlayId id, const LineObject& l) {
@@ -141,7 +142,7 @@ class Session : public replay::Target {
     delivered_ = size == 0 || (data[0] & 1) == 0;
     hovering_ = !delivered_ && (data[0] & 2) != 0;
     tiled_.lesson.Load();
-    whole_.lesson.canvas().raster.SetFullClear(true);
+    TestArrangement::CanvasOf(whole_.lesson).raster.SetFullClear(true);
     whole_.lesson.Load();
     shell_ = std::make_unique<Shell>(tiled_.lesson);
     Check("Load");
@@ -158,7 +159,7 @@ class Session : public replay::Target {
   // --- Where the decoder looks and what it sends -------------------------
 
   replay::Point Vertex(int which) const override {
-    const Figure& f = tiled_.lesson.figure;
+    const Figure& f = tiled_.lesson.figure();
     switch (which) {
       case 0: return {f.a.x, f.a.y};
       case 1: return {f.b.x, f.b.y};
@@ -166,7 +167,7 @@ class Session : public replay::Target {
     }
   }
   replay::Point LastPointer() const override {
-    return {tiled_.lesson.pointer.x, static_cast<double>(tiled_.lesson.pointer.y)};
+    return {tiled_.lesson.pointer().x, static_cast<double>(tiled_.lesson.pointer().y)};
   }
 
   void Take(const replay::Event& e) override {
@@ -255,6 +256,8 @@ class Session : public replay::Target {
     }
     if ((watch || ends) && tiled_.lesson.raster().Pixels() != snapshot_)
       Fail("a move that neither stroked nor dragged painted into the raster");
+    // What a drag step deferred is on the screen once the frame is asked for.
+    Frame();
     if ((tiled_.lesson.held() & ~shown) != 0) Fail("a move left held a button it showed up");
     if (ends) {
       AfterShownUp(before, px, py);
@@ -290,10 +293,19 @@ class Session : public replay::Target {
 
   struct Before {
     explicit Before(const Lesson& f)
-        : ax(f.figure.a.x), bx(f.figure.b.x), cx(f.figure.c.x), cy(f.figure.c.y), lastX(f.pointer.x),
-          lastY(f.pointer.y), mode(f.tools.mode), dragTarget(f.tools.dragTarget), penDown(f.tools.penDown),
-          lineDrawing(f.tools.lineDrawing), lineSlot(f.tools.lineSlot), nonClear(f.ctl(Ctl::NonClearBox).checked),
-          measuresShown(f.measuresShown) {}
+        : ax(f.figure().a.x),
+          bx(f.figure().b.x),
+          cx(f.figure().c.x),
+          cy(f.figure().c.y),
+          lastX(f.pointer().x),
+          lastY(f.pointer().y),
+          mode(f.tools().mode),
+          dragTarget(f.tools().dragTarget),
+          penDown(f.tools().penDown),
+          lineDrawing(f.tools().lineDrawing),
+          lineSlot(f.tools().lineSlot),
+          nonClear(f.ctl(Ctl::NonClearBox).checked),
+          measuresShown(f.measuresShown()) {}
     double ax, bx, cx;
     float cy;
     double lastX;
@@ -306,7 +318,7 @@ class Session : public replay::Target {
   };
 
   bool FigureUnchanged(const Before& b) const {
-    const Figure& f = tiled_.lesson.figure;
+    const Figure& f = tiled_.lesson.figure();
     return f.a.x == b.ax && f.b.x == b.bx && f.c.x == b.cx && f.c.y == b.cy;
   }
 
@@ -320,14 +332,14 @@ class Session : public replay::Target {
   // last was, then moved the pointer with nothing under way.
   void AfterShownUp(const Before& b, double x, float y) {
     const Lesson& f = tiled_.lesson;
-    const Tools& t = f.tools;
+    const Tools& t = f.tools();
     if (!FigureUnchanged(b)) Fail("a move that ended the gesture moved a vertex");
     if (t.dragTarget != lesson::Vertex::None || t.penDown || t.lineDrawing) Fail("a move that showed the button up left the gesture on");
-    const ShapeObject& cursor = f.overlay.eraserCursor;
+    const ShapeObject& cursor = f.overlay().eraserCursor;
     if (cursor.left != x - cursor.width / 2 || cursor.top != y - cursor.height / 2)
       Fail("the eraser cursor is not centred on the pointer");
     if (b.mode == Mode::Line && b.lineDrawing) {
-      const LineObject& l = f.overlay.lineSlots[static_cast<std::size_t>(b.lineSlot - 1)];
+      const LineObject& l = f.overlay().lineSlots[static_cast<std::size_t>(b.lineSlot - 1)];
       if (l.x2 != b.lastX || l.y2 != b.lastY) Fail("the segment a lost release ended is not where the pointer was");
     }
   }
@@ -335,21 +347,21 @@ class Session : public replay::Target {
   // Nothing a later event or the user could see changed.
   bool Unchanged(const Before& b) const {
     const Lesson& f = tiled_.lesson;
-    const Tools& t = f.tools;
-    return FigureUnchanged(b) && f.pointer.x == b.lastX && f.pointer.y == b.lastY && t.mode == b.mode &&
+    const Tools& t = f.tools();
+    return FigureUnchanged(b) && f.pointer().x == b.lastX && f.pointer().y == b.lastY && t.mode == b.mode &&
            t.dragTarget == b.dragTarget && t.penDown == b.penDown && t.lineDrawing == b.lineDrawing &&
            t.lineSlot == b.lineSlot;
   }
 
   void AfterPress(const Before& b, MouseButton button, double x, float y) {
     const Lesson& f = tiled_.lesson;
-    const Tools& t = f.tools;
+    const Tools& t = f.tools();
     if (!FigureUnchanged(b)) Fail("a press moved a vertex");
     if (button == MouseButton::Left && b.mode == Mode::Figure) {
       auto in = [](double p, double v) { return std::fabs(p - v) <= 50; };
       lesson::Vertex target = lesson::Vertex::None;
-      if (in(x, b.ax) && in(y, f.figure.a.y)) target = lesson::Vertex::A;
-      if (in(x, b.bx) && in(y, f.figure.b.y)) target = lesson::Vertex::B;
+      if (in(x, b.ax) && in(y, f.figure().a.y)) target = lesson::Vertex::A;
+      if (in(x, b.bx) && in(y, f.figure().b.y)) target = lesson::Vertex::B;
       if (in(x, b.cx) && in(y, b.cy)) target = lesson::Vertex::C;
       if (t.dragTarget != target) Fail("the left press picked another vertex than its hit squares say");
     } else if (t.dragTarget != b.dragTarget) {
@@ -358,7 +370,7 @@ class Session : public replay::Target {
     if (button == MouseButton::Left && b.mode == Mode::Memo && !t.penDown) Fail("a left press in memo mode left the pen up");
     if (button != MouseButton::Left && t.penDown != b.penDown) Fail("a press of another button moved the memo pen");
     if (button == MouseButton::Left && b.mode == Mode::Line) {
-      const LineObject& l = f.overlay.lineSlots[static_cast<std::size_t>(b.lineSlot - 1)];
+      const LineObject& l = f.overlay().lineSlots[static_cast<std::size_t>(b.lineSlot - 1)];
       if (!t.lineDrawing || l.x1 != x || l.y1 != y || l.x2 != x || l.y2 != y || !(l.color == PaletteRgb(t.lineColour)))
         Fail("a left press in line mode did not start a segment at the press point in the line colour");
     } else if (t.lineDrawing != b.lineDrawing) {
@@ -369,8 +381,8 @@ class Session : public replay::Target {
 
   void AfterMove(const Before& b, double x, float y) {
     const Lesson& f = tiled_.lesson;
-    const Tools& t = f.tools;
-    const ShapeObject& cursor = f.overlay.eraserCursor;
+    const Tools& t = f.tools();
+    const ShapeObject& cursor = f.overlay().eraserCursor;
     if (cursor.left != x - cursor.width / 2 || cursor.top != y - cursor.height / 2)
       Fail("the eraser cursor is not centred on the pointer");
     if (t.dragTarget != b.dragTarget || t.penDown != b.penDown || t.lineDrawing != b.lineDrawing)
@@ -392,7 +404,7 @@ class Session : public replay::Target {
           cy = ny;
         }
       }
-      const Figure& g = f.figure;
+      const Figure& g = f.figure();
       if (g.a.x != ax || g.b.x != bx || g.c.x != cx || g.c.y != cy) Fail("the drag step is not the pointer's step within the limits");
       if (!FigureUnchanged(b) && !b.nonClear) CleanRaster();
     }
@@ -405,14 +417,14 @@ class Session : public replay::Target {
         Fail("the memo stroke does not reach the pointer");
     }
     if (b.mode == Mode::Line && b.lineDrawing) {
-      const LineObject& l = f.overlay.lineSlots[static_cast<std::size_t>(b.lineSlot - 1)];
+      const LineObject& l = f.overlay().lineSlots[static_cast<std::size_t>(b.lineSlot - 1)];
       if (l.x2 != x || l.y2 != y) Fail("the rubber band does not follow the pointer");
     }
   }
 
   void AfterRelease(const Before& b, double x, float y) {
     const Lesson& f = tiled_.lesson;
-    const Tools& t = f.tools;
+    const Tools& t = f.tools();
     if (!FigureUnchanged(b)) Fail("a release moved a vertex");
     if (b.mode == Mode::Figure) {
       if (t.dragTarget != lesson::Vertex::None) Fail("a release in figure mode did not end the drag");
@@ -422,7 +434,7 @@ class Session : public replay::Target {
     if (b.mode == Mode::Memo && t.penDown) Fail("a release in memo mode left the pen down");
     if (b.mode == Mode::Line && b.lineDrawing) {
       const int slot = b.lineSlot;
-      const LineObject& l = f.overlay.lineSlots[static_cast<std::size_t>(slot - 1)];
+      const LineObject& l = f.overlay().lineSlots[static_cast<std::size_t>(slot - 1)];
       if (l.x2 != x || l.y2 != y) Fail("the finished segment does not end at the release point");
       if (!f.ctl(SlotBox(slot - 1)).checked) Fail("the finished segment's box is not checked");
       if (t.lineDrawing) Fail("a finished segment left lineDrawing on");
@@ -445,7 +457,7 @@ class Session : public replay::Target {
     // the click itself then does starts from another state than `before`.
     const bool ending = tiled_.lesson.held() != 0;
     for (Subject* s : {&tiled_, &whole_}) ClickOne(*s, c);
-    const Tools& t = tiled_.lesson.tools;
+    const Tools& t = tiled_.lesson.tools();
     if (tiled_.lesson.held() != 0 || t.dragTarget != lesson::Vertex::None || t.penDown || t.lineDrawing)
       Fail("a click left a gesture on the canvas under way");
     if (!ending) AfterClick(before, c, enabled);
@@ -461,7 +473,7 @@ class Session : public replay::Target {
   // What the clicks on the mode buttons, the pens and "初期画面" must leave.
   void AfterClick(const Before& b, Ctl c, bool enabled) {
     const Lesson& f = tiled_.lesson;
-    const Tools& t = f.tools;
+    const Tools& t = f.tools();
     if (!enabled) {
       if (t.mode != b.mode || !FigureUnchanged(b)) Fail("a disabled control took a click");
       return;
@@ -471,9 +483,9 @@ class Session : public replay::Target {
     } else if (c == Ctl::MemoButton) {
       if (b.mode != Mode::Memo) {
         if (t.mode != Mode::Memo || t.penColour != 12 || t.penWidth != 3 || !f.ctl(PenOption(0)).selected ||
-            f.overlay.eraserCursor.visible)
+            f.overlay().eraserCursor.visible)
           Fail("switching memo mode on did not give the thin red pen with line mode off");
-      } else if (t.mode != Mode::Figure || f.overlay.eraserCursor.visible) {
+      } else if (t.mode != Mode::Figure || f.overlay().eraserCursor.visible) {
         Fail("switching memo mode off left a mode or the eraser cursor on");
       }
     } else if (c == Ctl::LineToolButton) {
@@ -485,7 +497,7 @@ class Session : public replay::Target {
         if (t.mode != b.mode || t.lineSlot != 0) Fail("\"直線\" with no free slot changed a mode");
       } else if (b.mode != Mode::Line) {
         if (t.mode != Mode::Line || t.lineSlot != free || t.lineColour != 0 || !f.ctl(LineColourOption(3)).selected ||
-            f.overlay.eraserCursor.visible)
+            f.overlay().eraserCursor.visible)
           Fail("switching line mode on did not take the first free slot in black with memo mode off");
       } else if (t.mode != Mode::Figure || t.lineSlot != b.lineSlot) {
         Fail("switching line mode off changed more than the mode");
@@ -493,10 +505,10 @@ class Session : public replay::Target {
     } else if (const auto e = ElementOf(c); e && e->first == Ctl::PenThinRed) {
       static constexpr int kWidths[8] = {3, 3, 3, 15, 6, 6, 6, 25};
       const bool eraser = e->index == 3 || e->index == 7;
-      if (t.penWidth != kWidths[e->index] || f.overlay.eraserCursor.visible != eraser)
+      if (t.penWidth != kWidths[e->index] || f.overlay().eraserCursor.visible != eraser)
         Fail("a pen choice gave another width or cursor");
     } else if (c == Ctl::MeasuresBox) {
-      if (f.measuresShown == b.measuresShown) Fail("\"angle\" did not switch the value display");
+      if (f.measuresShown() == b.measuresShown) Fail("\"angle\" did not switch the value display");
     }
   }
 
@@ -505,7 +517,7 @@ class Session : public replay::Target {
     const support::FakePlatform& p = s.platform;
     const long boxes = p.Count("AskName"), prints = p.Count("PrintWindow"), quits = p.Count("Quit");
     const std::size_t messages = p.messages.size();
-    const std::string before = s.lesson.overlay.nameLabel.caption;
+    const std::string before = s.lesson.overlay().nameLabel.caption;
     s.lesson.Click(c);
     if (c == Ctl::ExitButton && p.Count("Quit") != quits + 1) Fail("\"終了\" did not quit");
     if (c != Ctl::ExitButton && p.Count("Quit") != quits) Fail("a click other than \"終了\" quit");
@@ -520,12 +532,14 @@ class Session : public replay::Target {
       Fail("name dialog title or prompt differ");
     const std::string& answer = p.given.back();
     if (answer.empty()) {
-      if (p.Count("PrintWindow") != prints || p.messages.size() != messages || s.lesson.overlay.nameLabel.caption != before)
+      if (p.Count("PrintWindow") != prints || p.messages.size() != messages ||
+          s.lesson.overlay().nameLabel.caption != before)
         Fail("printing without a name changed something");
       return;
     }
     if (p.check != PrinterCheck::Ready) {
-      if (p.Count("PrintWindow") != prints || s.lesson.overlay.nameLabel.caption != before) Fail("printed with no printer");
+      if (p.Count("PrintWindow") != prints || s.lesson.overlay().nameLabel.caption != before)
+        Fail("printed with no printer");
       if (p.messages.size() != messages + 1) Fail("no printer and nothing said");
       return;
     }
@@ -547,21 +561,27 @@ class Session : public replay::Target {
 
   void Check(const char* what) {
     ++events_;
+    Frame();
     for (Subject* s : {&tiled_, &whole_}) {
       const Lesson& f = s->lesson;
       // Through the contract no click comes between a press and its release.
       if (std::string p = CheckState(f, true); !p.empty()) Fail(p);
-      const Tools& t = f.tools;
+      const Tools& t = f.tools();
       if ((t.dragTarget != lesson::Vertex::None || t.penDown || t.lineDrawing) && f.held() == 0)
         Fail("a gesture is under way with no button held");
-      if (f.pointer.x != s->lastX || f.pointer.y != s->lastY) Fail("the pointer is not the last press or move");
-      if (f.overlay.nameLabel.caption != s->expectedName) Fail("the name label is not the last printed name");
+      if (f.pointer().x != s->lastX || f.pointer().y != s->lastY) Fail("the pointer is not the last press or move");
+      if (f.overlay().nameLabel.caption != s->expectedName) Fail("the name label is not the last printed name");
     }
     if (std::string p = CheckRasterSample(tiled_.lesson, static_cast<std::uint32_t>(events_)); !p.empty()) Fail(p);
-    // The shell asks what changed once per event and shows only that.
-    shell_->Show();
     if (std::string p = shell_->Differs(); !p.empty()) Fail(p);
     if (events_ % kFullCheckEvery == 0) FullCheck(what);
+  }
+
+  // The shell asks what changed once per event and shows only that; the
+  // other lesson's frame is asked for too, so both rasters are as shown.
+  void Frame() {
+    shell_->Show();
+    whole_.lesson.TakeChanges();
   }
 
   void FullCheck(const char* what) {
@@ -570,7 +590,7 @@ class Session : public replay::Target {
     if (std::string p = CheckRasterFull(a); !p.empty()) Fail(p);
     if (a.raster().Pixels() != b.raster().Pixels()) Fail("tile-by-tile clearing left another raster than a whole clear");
     if (!shell_->ScreenShowsRaster()) Fail("repainting the reported rectangles leaves the screen unlike the raster");
-    const Figure &fa = a.figure, &fb = b.figure;
+    const Figure &fa = a.figure(), &fb = b.figure();
     if (fa.a.x != fb.a.x || fa.b.x != fb.b.x || fa.c.x != fb.c.x || fa.c.y != fb.c.y) Fail("the two lessons' figures differ");
     (void)what;
   }
@@ -588,8 +608,8 @@ class Session : public replay::Target {
     std::fprintf(stderr, "\n*** lesson rule broken after event %d: %s\n    last events, oldest first:\n", events_,
                  problem.c_str());
     for (const std::string& l : log_) std::fprintf(stderr, "      %s\n", l.c_str());
-    const Figure& g = tiled_.lesson.figure;
-    const Tools& t = tiled_.lesson.tools;
+    const Figure& g = tiled_.lesson.figure();
+    const Tools& t = tiled_.lesson.tools();
     std::fprintf(stderr,
                  "    state: A(%.17g, %.17g) B(%.17g, %.17g) C(%.17g, %.9g) drag=%d mode=%d slot=%d "
                  "penDown=%d lineDrawing=%d\n",

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "lesson/lesson.h"
+#include "support/arrange.h"
+#include "support/lesson_helpers.h"
 
 namespace lesson {
 namespace {
@@ -62,9 +64,9 @@ std::string FirstUncovered(const std::vector<std::uint8_t>& before, const Raster
 class Pair {
  public:
   Pair() {
-    reference_.canvas().raster.SetFullClear(true);
+    support::CanvasOf(reference_).raster.SetFullClear(true);
     for (Lesson* f : {&fast_, &reference_}) f->Load();
-    fast_.canvas().raster.TakeDamage();
+    fast_.TakeChanges();
   }
 
   Lesson& fast() { return fast_; }
@@ -76,7 +78,8 @@ class Pair {
     before_ = fast_.raster().Pixels();
     event(fast_);
     event(reference_);
-    const std::vector<PixelRect> damage = fast_.canvas().raster.TakeDamage();
+    const std::vector<PixelRect> damage = fast_.TakeChanges().raster;
+    reference_.TakeChanges();
     ++events_;
     const std::string diff = FirstDifference(fast_.raster(), reference_.raster());
     ASSERT_EQ(diff, "") << "after event " << events_ << " (" << what << ")";
@@ -111,9 +114,18 @@ TEST_P(RasterEquivalence, TileClearsAndDamageMatchAFullRepaint) {
   // A pointer position near a vertex, or anywhere, sometimes off the canvas.
   auto pressPoint = [&](const Lesson& f, double& x, double& y) {
     switch (uniform(0, 4)) {
-      case 0: x = f.figure.a.x; y = f.figure.a.y; break;
-      case 1: x = f.figure.b.x; y = f.figure.b.y; break;
-      case 2: x = f.figure.c.x; y = f.figure.c.y; break;
+      case 0:
+        x = f.figure().a.x;
+        y = f.figure().a.y;
+        break;
+      case 1:
+        x = f.figure().b.x;
+        y = f.figure().b.y;
+        break;
+      case 2:
+        x = f.figure().c.x;
+        y = f.figure().c.y;
+        break;
       default: x = uniform(-40, 840); y = uniform(-40, 660); break;
     }
     x += uniform(-45, 45);
@@ -138,7 +150,7 @@ TEST_P(RasterEquivalence, TileClearsAndDamageMatchAFullRepaint) {
     // Something on the raster first, so the picture is not plain white.
     pair.Run("memo on", [](Lesson& f) { f.Click(Ctl::MemoButton); });
     gesture(MouseButton::Left);
-    pair.Run("background", [](Lesson& f) { f.canvas().raster.SetBackgroundFromRaster(); });
+    pair.Run("background", [](Lesson& f) { support::CanvasOf(f).raster.SetBackgroundFromRaster(); });
   }
 
   for (int round = 0; round < 600; ++round) {
@@ -169,7 +181,7 @@ TEST_P(RasterEquivalence, TileClearsAndDamageMatchAFullRepaint) {
         break;
       case 9:
         if (session.background && uniform(0, 3) == 0) {
-          pair.Run("background", [](Lesson& f) { f.canvas().raster.SetBackgroundFromRaster(); });
+          pair.Run("background", [](Lesson& f) { support::CanvasOf(f).raster.SetBackgroundFromRaster(); });
         }
         break;
       case 10:
@@ -223,6 +235,28 @@ TEST_P(SpansAndClears, MatchAFullClear) {
     ASSERT_EQ(FirstUncovered(before, fast, fast.TakeDamage()), "") << "after operation " << n;
   }
 }
+// A drag step without "nonClear" leaves its clear and marks to the next
+// frame: a read of the raster between frames paints nothing (a shell that
+// reads at any time sees the frame it was last given), and asking for the
+// frame paints the step and reports where.
+TEST(DeferredMarks, AReadPaintsNothingAndTheFrameAskedForPaintsTheStep) {
+  Lesson f;
+  f.Load();
+  f.TakeChanges();
+  f.Press(MouseButton::Left, 300, 350);
+  f.Move(420, 350);  // C far from where its mark is
+  ASSERT_EQ(f.figure().c.x, 420);
+  const std::vector<std::uint8_t> before = f.raster().Pixels();
+  EXPECT_GT(support::AroundVertex(f.raster(), 300, 350, kRed), support::kMarkShown) << "read once";
+  EXPECT_EQ(f.raster().Pixels(), before) << "read twice";
+
+  const Changes frame = f.TakeChanges();
+  EXPECT_EQ(support::AroundVertex(f.raster(), 300, 350, kRed), 0);
+  EXPECT_GT(support::AroundVertex(f.raster(), 420, 350, kRed), support::kMarkShown);
+  EXPECT_EQ(FirstUncovered(before, f.raster(), frame.raster), "");
+  EXPECT_FALSE(frame.raster.empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, SpansAndClears,
                          ::testing::Values(std::pair{fig::kCanvasWidth, fig::kCanvasHeight}, std::pair{40, 30},
                                            std::pair{64, 17}, std::pair{1, 1}),

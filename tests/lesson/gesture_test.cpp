@@ -116,9 +116,9 @@ TEST(GestureContract, DragsFollowOnlyTheButtonsTheLessonHolds) {
     Lesson f;
     f.Load();
     for (const Step& s : c.steps) s(f);
-    EXPECT_EQ((Point{f.figure.a.x, f.figure.a.y}), c.a);
-    EXPECT_EQ((Point{f.figure.c.x, static_cast<double>(f.figure.c.y)}), c.c);
-    EXPECT_EQ(f.tools.dragTarget, Vertex::None);
+    EXPECT_EQ((Point{f.figure().a.x, f.figure().a.y}), c.a);
+    EXPECT_EQ((Point{f.figure().c.x, static_cast<double>(f.figure().c.y)}), c.c);
+    EXPECT_EQ(f.tools().dragTarget, Vertex::None);
     EXPECT_EQ(f.held(), 0u);
   }
 }
@@ -155,8 +155,8 @@ TEST(GestureContract, AClickOrALostPointerFinishesTheSegmentWhereThePointerWas) 
     f.Load();
     f.Click(Ctl::LineToolButton);
     for (const Step& s : c.steps) s(f);
-    EXPECT_EQ(EndsOf(f.overlay.lineSlots[0]), c.first);
-    EXPECT_EQ(f.tools.lineDrawing, c.drawingSecond);
+    EXPECT_EQ(EndsOf(f.overlay().lineSlots[0]), c.first);
+    EXPECT_EQ(f.tools().lineDrawing, c.drawingSecond);
     EXPECT_TRUE(f.ctl(SlotBox(0)).checked);
   }
 }
@@ -202,7 +202,7 @@ TEST(GestureContract, StrokesAndTheHeldFingerLeaveTheRasterAsAtOneToOne) {
     const auto f = memo();
     for (const Step& s : c.steps) s(*f);
     EXPECT_TRUE(f->raster().Pixels() == c.like->raster().Pixels());
-    EXPECT_FALSE(f->tools.penDown);
+    EXPECT_FALSE(f->tools().penDown);
   }
 }
 

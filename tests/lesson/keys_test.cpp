@@ -71,11 +71,11 @@ TEST(Keys, EachStepIsTheMouseDragStepOfTheSameVertex) {
       if (c.setUp) c.setUp(*f);
     }
     keys.KeyPressed(c.choose, false);
-    const auto& v = c.choose == Key::A ? mouse.figure.a : mouse.figure.b;
-    double x = c.choose == Key::C ? mouse.figure.c.x : v.x;
-    double y = c.choose == Key::C ? mouse.figure.c.y : v.y;
+    const auto& v = c.choose == Key::A ? mouse.figure().a : mouse.figure().b;
+    double x = c.choose == Key::C ? mouse.figure().c.x : v.x;
+    double y = c.choose == Key::C ? mouse.figure().c.y : v.y;
     mouse.Press(MouseButton::Left, x, y);
-    ASSERT_EQ(static_cast<int>(mouse.tools.dragTarget), static_cast<int>(c.choose) + 1);
+    ASSERT_EQ(static_cast<int>(mouse.tools().dragTarget), static_cast<int>(c.choose) + 1);
     int n = 0, refused = 0;
     for (const Step& s : c.steps) {
       const double d = s.large ? 10 : 1;
@@ -83,16 +83,18 @@ TEST(Keys, EachStepIsTheMouseDragStepOfTheSameVertex) {
         SCOPED_TRACE("step " + std::to_string(n));
         keys.KeyPressed(s.key, s.large);
         // The mouse has not made this step yet.
-        refused += keys.figure.a.x == mouse.figure.a.x && keys.figure.b.x == mouse.figure.b.x &&
-                   keys.figure.c.x == mouse.figure.c.x && keys.figure.c.y == mouse.figure.c.y;
+        refused += keys.figure().a.x == mouse.figure().a.x && keys.figure().b.x == mouse.figure().b.x &&
+                   keys.figure().c.x == mouse.figure().c.x && keys.figure().c.y == mouse.figure().c.y;
         x += s.key == Key::Left ? -d : s.key == Key::Right ? d : 0;
         y += s.key == Key::Up ? -d : s.key == Key::Down ? d : 0;
         mouse.Move(x, y);
-        ASSERT_EQ(keys.raster().Pixels(), mouse.raster().Pixels());
+        ASSERT_EQ(support::Frame(keys).Pixels(), support::Frame(mouse).Pixels());
         ASSERT_EQ(Seen(keys), Seen(mouse));
-        const RingObject& ring = keys.overlay.choiceRing;
+        const RingObject& ring = keys.overlay().choiceRing;
         ASSERT_TRUE(ring.visible);
-        const double vx = c.choose == Key::A ? keys.figure.a.x : c.choose == Key::B ? keys.figure.b.x : keys.figure.c.x;
+        const double vx = c.choose == Key::A   ? keys.figure().a.x
+                          : c.choose == Key::B ? keys.figure().b.x
+                                               : keys.figure().c.x;
         ASSERT_EQ(ring.x, vx);
       }
     }
@@ -100,8 +102,8 @@ TEST(Keys, EachStepIsTheMouseDragStepOfTheSameVertex) {
     keys.KeyPressed(Key::Escape, false);
     mouse.Release(MouseButton::Left, x, y);
     EXPECT_EQ(Observable(keys), Observable(mouse));
-    EXPECT_EQ(keys.raster().Pixels(), mouse.raster().Pixels());
-    EXPECT_FALSE(keys.overlay.choiceRing.visible);
+    EXPECT_EQ(support::Frame(keys).Pixels(), support::Frame(mouse).Pixels());
+    EXPECT_FALSE(keys.overlay().choiceRing.visible);
   }
 }
 
@@ -113,34 +115,34 @@ TEST_F(KeysAndMouse, NeverHoldAGestureAtOnce) {
   form.KeyPressed(Key::C, false);
   form.Move(500, 200);
   form.Move(520, 230);
-  EXPECT_EQ(form.figure.c.x, 300);
+  EXPECT_EQ(form.figure().c.x, 300);
   form.KeyPressed(Key::Right, false);
-  EXPECT_EQ(form.figure.c.x, 301);
+  EXPECT_EQ(form.figure().c.x, 301);
 
   form.PointerPress(MouseButton::Left, 700, 600);  // far from every vertex
-  EXPECT_FALSE(form.overlay.choiceRing.visible);
+  EXPECT_FALSE(form.overlay().choiceRing.visible);
   form.KeyPressed(Key::Right, false);
-  EXPECT_EQ(form.figure.c.x, 301);
+  EXPECT_EQ(form.figure().c.x, 301);
   form.PointerRelease(MouseButton::Left, 700, 600);
 
   form.PointerPress(MouseButton::Left, 600, 150);  // A
   form.PointerMove(kLeftBit, 590, 150);
-  EXPECT_EQ(form.figure.a.x, 590);
+  EXPECT_EQ(form.figure().a.x, 590);
   form.KeyPressed(Key::B, false);
   form.PointerMove(kLeftBit, 580, 150);
-  EXPECT_EQ(form.figure.a.x, 590) << "the drag of A went on after a key";
+  EXPECT_EQ(form.figure().a.x, 590) << "the drag of A went on after a key";
   form.KeyPressed(Key::Left, false);
-  EXPECT_EQ(form.figure.b.x, 499);
-  EXPECT_EQ(form.figure.a.x, 590);
+  EXPECT_EQ(form.figure().b.x, 499);
+  EXPECT_EQ(form.figure().a.x, 590);
 }
 
 TEST_F(KeysAndMouse, ClickingAControlLetsTheVertexGo) {
   form.KeyPressed(Key::A, false);
   form.KeyPressed(Key::Left, false);
   form.Click(Ctl::ResetButton);
-  EXPECT_FALSE(form.overlay.choiceRing.visible);
+  EXPECT_FALSE(form.overlay().choiceRing.visible);
   form.KeyPressed(Key::Left, false);
-  EXPECT_EQ(form.figure.a.x, 600);
+  EXPECT_EQ(form.figure().a.x, 600);
   EXPECT_EQ(form.KeysRested(), kKeyNoChoice);
 }
 
@@ -155,7 +157,7 @@ TEST_F(KeysAndMouse, InMemoAndLineModeKeysChangeNothingAndSaySo) {
     }
     EXPECT_EQ(Observable(form), before);
     EXPECT_EQ(form.raster().Pixels(), pixels);
-    EXPECT_FALSE(form.overlay.choiceRing.visible);
+    EXPECT_FALSE(form.overlay().choiceRing.visible);
     EXPECT_EQ(form.KeysRested(), mode == Ctl::MemoButton ? kKeyMemoMode : kKeyLineMode);
     form.Click(mode);
   }
@@ -164,9 +166,9 @@ TEST_F(KeysAndMouse, InMemoAndLineModeKeysChangeNothingAndSaySo) {
 TEST_F(KeysAndMouse, TheFocusLeavingLetsTheVertexGo) {
   form.KeyPressed(Key::B, false);
   form.EndKeyChoice();
-  EXPECT_FALSE(form.overlay.choiceRing.visible);
+  EXPECT_FALSE(form.overlay().choiceRing.visible);
   form.KeyPressed(Key::Right, false);
-  EXPECT_EQ(form.figure.b.x, 500);
+  EXPECT_EQ(form.figure().b.x, 500);
 }
 
 // What a screen reader hears once the keys rest: the vertex and its place,

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "lesson/texts.h"
+#include "support/arrange.h"
 #include "support/fake_platform.h"
 #include "support/lesson_helpers.h"
 
@@ -24,9 +25,7 @@ class Printing : public ::testing::Test {
   void SetUp() override {
     form.Load();
     // Memo-like content in the raster, to find again in the snapshot.
-    form.tools.penWidth = 6;
-    form.canvas().Segment(100, 590, 200, 590, {kGreen, form.tools.penWidth});
-    form.tools.penWidth = 3;
+    support::CanvasOf(form).Segment(100, 590, 200, 590, {kGreen, 6});
   }
   void Print(const std::string& answer) {
     platform.answer = answer;
@@ -55,7 +54,7 @@ TEST_F(Printing, EmptyAnswerChangesNothing) {
   Print("");
   EXPECT_EQ(platform.calls, Calls{"AskName"});
   EXPECT_TRUE(platform.messages.empty());
-  EXPECT_EQ(form.overlay.nameLabel.caption, "");
+  EXPECT_EQ(form.overlay().nameLabel.caption, "");
   EXPECT_EQ(form.raster().Pixels(), raster);
   EXPECT_EQ(AfterRightPressAt(150, 590), kWhite) << "no snapshot was taken";
 }
@@ -74,7 +73,7 @@ TEST_P(Names, NameIsWrittenAsTypedAndThePageIsPrinted) {
   Print(name);
   EXPECT_EQ(platform.calls, kPrinted);
   EXPECT_TRUE(platform.messages.empty());
-  EXPECT_EQ(form.overlay.nameLabel.caption, "名前：" + name);
+  EXPECT_EQ(form.overlay().nameLabel.caption, "名前：" + name);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, Names,
@@ -88,7 +87,7 @@ TEST_F(Printing, WindowIsLabelledAndSnapshotTakenBeforeThePrint) {
   bool looked = false;
   platform.onPrint = [&] {
     looked = true;
-    EXPECT_EQ(form.overlay.nameLabel.caption, "名前：山田 太郎");
+    EXPECT_EQ(form.overlay().nameLabel.caption, "名前：山田 太郎");
     EXPECT_TRUE(form.raster().HasBackground());
     EXPECT_EQ(form.raster().BaseAt(150, 590), kGreen);
   };
@@ -103,7 +102,7 @@ TEST_F(Printing, NoDefaultPrinterShowsOneMessageAndChangesNothing) {
   EXPECT_EQ(platform.calls, (Calls{"AskName", "CheckPrinter", "ShowMessage"}));
   ASSERT_EQ(platform.messages.size(), 1u);
   EXPECT_EQ(platform.messages[0], kNoPrinterMessage);
-  EXPECT_EQ(form.overlay.nameLabel.caption, "");
+  EXPECT_EQ(form.overlay().nameLabel.caption, "");
   EXPECT_FALSE(form.raster().HasBackground());
   EXPECT_EQ(AfterRightPressAt(150, 590), kWhite);
 }
@@ -116,21 +115,21 @@ TEST_F(Printing, FailedPrintShowsOneMessageAndKeepsLabelAndSnapshot) {
   EXPECT_EQ(platform.calls, (Calls{"AskName", "CheckPrinter", "PrintWindow", "ShowMessage"}));
   ASSERT_EQ(platform.messages.size(), 1u);
   EXPECT_EQ(platform.messages[0], kPrintFailedMessage);
-  EXPECT_EQ(form.overlay.nameLabel.caption, "名前：山田");
+  EXPECT_EQ(form.overlay().nameLabel.caption, "名前：山田");
   EXPECT_EQ(AfterRightPressAt(150, 590), kGreen);
   Gesture(form, 300, 350, {{320, 350}});
-  EXPECT_EQ(form.figure.c.x, 320);
+  EXPECT_EQ(form.figure().c.x, 320);
 }
 
 TEST_F(Printing, SecondPrintShowsTheSecondNameAndTakesANewSnapshot) {
   Print("一郎");
   form.Press(MouseButton::Right, 0, 0);
-  form.canvas().Segment(100, 610, 200, 610, {kBlue, form.tools.penWidth});
+  support::CanvasOf(form).Segment(100, 610, 200, 610, {kBlue, form.tools().penWidth});
   std::string labelAtSecondPrint;
-  platform.onPrint = [&] { labelAtSecondPrint = form.overlay.nameLabel.caption; };
+  platform.onPrint = [&] { labelAtSecondPrint = form.overlay().nameLabel.caption; };
   Print("二郎");
   EXPECT_EQ(labelAtSecondPrint, "名前：二郎");
-  EXPECT_EQ(form.overlay.nameLabel.caption, "名前：二郎");
+  EXPECT_EQ(form.overlay().nameLabel.caption, "名前：二郎");
   EXPECT_EQ(platform.calls, (Calls{"AskName", "CheckPrinter", "PrintWindow", "AskName",
                                    "CheckPrinter", "PrintWindow"}));
   EXPECT_EQ(AfterRightPressAt(150, 610), kBlue);
@@ -141,7 +140,7 @@ TEST_F(Printing, SecondPrintShowsTheSecondNameAndTakesANewSnapshot) {
 // at a right press, a drag step and the initial screen; the name stays.
 TEST_F(Printing, SnapshotComesBackUnderTheCurrentMarks) {
   Print("山田");
-  form.canvas().Segment(100, 610, 200, 610, {kBlue, form.tools.penWidth});  // drawn after the print
+  support::CanvasOf(form).Segment(100, 610, 200, 610, {kBlue, form.tools().penWidth});  // drawn after the print
   EXPECT_EQ(AfterRightPressAt(150, 610), kWhite);
   EXPECT_EQ(form.raster().At(150, 590), kGreen);
 
@@ -154,7 +153,7 @@ TEST_F(Printing, SnapshotComesBackUnderTheCurrentMarks) {
 
   form.Click(Ctl::ResetButton);
   EXPECT_EQ(form.raster().At(150, 590), kGreen);
-  EXPECT_EQ(form.overlay.nameLabel.caption, "名前：山田");
+  EXPECT_EQ(form.overlay().nameLabel.caption, "名前：山田");
 }
 
 TEST_F(Printing, PrintingLeavesTheRestOfTheWindowAlone) {
@@ -164,10 +163,10 @@ TEST_F(Printing, PrintingLeavesTheRestOfTheWindowAlone) {
   const std::vector<std::uint8_t> raster = form.raster().Pixels();
   Print("山田");
   EXPECT_EQ(form.raster().Pixels(), raster);
-  EXPECT_EQ(form.tools.mode, Mode::Line);
-  EXPECT_EQ(form.tools.lineSlot, 2);
-  EXPECT_EQ(EndsOf(form.overlay.lineSlots[0]), (Ends{100, 100, 200, 200}));
-  EXPECT_EQ(form.tools.gridOn, 1);
+  EXPECT_EQ(form.tools().mode, Mode::Line);
+  EXPECT_EQ(form.tools().lineSlot, 2);
+  EXPECT_EQ(EndsOf(form.overlay().lineSlots[0]), (Ends{100, 100, 200, 200}));
+  EXPECT_EQ(form.tools().gridOn, 1);
 }
 
 // Every fault the print system reports before the job: one message that
@@ -184,18 +183,20 @@ class PrinterFaults : public Printing, public ::testing::WithParamInterface<Chec
 TEST_P(PrinterFaults, OneMessageWithTheCauseAndNothingChanges) {
   platform.check = GetParam().check;
   bool checkedBeforeLabel = false;
-  platform.onCheck = [&] { checkedBeforeLabel = form.overlay.nameLabel.caption.empty() && !form.raster().HasBackground(); };
+  platform.onCheck = [&] {
+    checkedBeforeLabel = form.overlay().nameLabel.caption.empty() && !form.raster().HasBackground();
+  };
   Print("山田");
   EXPECT_TRUE(checkedBeforeLabel) << "the label or the snapshot came before the printer check";
   EXPECT_EQ(platform.calls, (Calls{"AskName", "CheckPrinter", "ShowMessage"}));
   EXPECT_EQ(platform.messages, std::vector<std::string>{std::string(GetParam().message)});
-  EXPECT_EQ(form.overlay.nameLabel.caption, "");
+  EXPECT_EQ(form.overlay().nameLabel.caption, "");
   EXPECT_FALSE(form.raster().HasBackground());
   EXPECT_EQ(AfterRightPressAt(150, 590), kWhite);
   // The next print goes ahead once the printer is back.
   platform.check = PrinterCheck::Ready;
   Print("山田");
-  EXPECT_EQ(form.overlay.nameLabel.caption, "名前：山田");
+  EXPECT_EQ(form.overlay().nameLabel.caption, "名前：山田");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -221,7 +222,7 @@ TEST_P(HandOverFaults, OneMessageWithTheCause) {
   Print("山田");
   EXPECT_EQ(platform.calls, (Calls{"AskName", "CheckPrinter", "PrintWindow", "ShowMessage"}));
   EXPECT_EQ(platform.messages, std::vector<std::string>{std::string(GetParam().message)});
-  EXPECT_EQ(form.overlay.nameLabel.caption, "名前：山田");
+  EXPECT_EQ(form.overlay().nameLabel.caption, "名前：山田");
   EXPECT_EQ(AfterRightPressAt(150, 590), kGreen);
 }
 
@@ -250,7 +251,7 @@ TEST_P(JobEnds, SilentWhenPrintedElseOneMessageWithTheCause) {
   std::vector<std::string> expected;
   if (!GetParam().message.empty()) expected.emplace_back(GetParam().message);
   EXPECT_EQ(platform.messages, expected);
-  EXPECT_EQ(form.overlay.nameLabel.caption, "名前：山田");
+  EXPECT_EQ(form.overlay().nameLabel.caption, "名前：山田");
 }
 
 INSTANTIATE_TEST_SUITE_P(Causes, JobEnds,
@@ -300,13 +301,13 @@ TEST_F(Printing, NoSecondJobWhileOneIsHandedOver) {
   Print("二郎");
   form.Click(Ctl::PrintButton);
   EXPECT_EQ(platform.calls, kPrinted) << "a second print started while the first was under way";
-  EXPECT_EQ(form.overlay.nameLabel.caption, "名前：一郎");
+  EXPECT_EQ(form.overlay().nameLabel.caption, "名前：一郎");
 
   auto finishFirst = platform.heldFinished;
   platform.heldDone(PrintOutcome::Accepted);
   Print("二郎");
   EXPECT_EQ(platform.calls, (Calls{"AskName", "CheckPrinter", "PrintWindow", "AskName", "CheckPrinter", "PrintWindow"}));
-  EXPECT_EQ(form.overlay.nameLabel.caption, "名前：二郎");
+  EXPECT_EQ(form.overlay().nameLabel.caption, "名前：二郎");
   finishFirst(JobEnd::Failed);
   EXPECT_EQ(platform.messages, std::vector<std::string>{std::string(kPrintFailedMessage)});
 }
@@ -318,7 +319,7 @@ TEST_F(Printing, AFailedHandOverFreesTheButton) {
   platform.heldDone(PrintOutcome::ServerSilent);
   platform.holdPrint = false;
   Print("二郎");
-  EXPECT_EQ(form.overlay.nameLabel.caption, "名前：二郎");
+  EXPECT_EQ(form.overlay().nameLabel.caption, "名前：二郎");
   EXPECT_EQ(platform.messages, std::vector<std::string>{std::string(kPrintServerSilentAfterSendMessage)});
 }
 
@@ -348,7 +349,7 @@ TEST(PrintingWithoutPlatform, ButtonsAreHarmless) {
   f.Load();
   f.Click(Ctl::PrintButton);
   f.Click(Ctl::ExitButton);
-  EXPECT_EQ(f.overlay.nameLabel.caption, "");
+  EXPECT_EQ(f.overlay().nameLabel.caption, "");
   EXPECT_FALSE(f.raster().HasBackground());
 }
 

@@ -38,16 +38,14 @@ struct TestPen : Canvas {
   void SetPenWidth(int w) { penWidth = w; }
   void SetFillSolid(bool on) { solid = on; }
   void SetFillColor(int c) { fill = static_cast<std::uint8_t>(c); }
-  PixelRect Segment(double x1, double y1, double x2, double y2, int colour) {
-    return Canvas::Segment(x1, y1, x2, y2, {static_cast<std::uint8_t>(colour), penWidth});
+  void Segment(double x1, double y1, double x2, double y2, int colour) {
+    Canvas::Segment(x1, y1, x2, y2, {static_cast<std::uint8_t>(colour), penWidth});
   }
-  PixelRect Circle(double cx, double cy, double r, int colour) {
-    return Canvas::Circle(cx, cy, r, {static_cast<std::uint8_t>(colour), penWidth},
-                          solid ? std::optional<std::uint8_t>(fill) : std::nullopt);
+  void Circle(double cx, double cy, double r, int colour) {
+    Canvas::Circle(cx, cy, r, {static_cast<std::uint8_t>(colour), penWidth},
+                   solid ? std::optional<std::uint8_t>(fill) : std::nullopt);
   }
-  PixelRect FloodFill(int x, int y, int border) {
-    return Canvas::FloodFill(x, y, static_cast<std::uint8_t>(border), fill);
-  }
+  void FloodFill(int x, int y, int border) { Canvas::FloodFill(x, y, static_cast<std::uint8_t>(border), fill); }
   void Clear() { raster.Clear(); }
   void SetBackgroundFromRaster() { raster.SetBackgroundFromRaster(); }
 };

@@ -110,12 +110,12 @@ class LessonOnScript : public LessonUnderTest {
 
   Point Vertex(int which) const override {
     switch (which) {
-      case 0: return {lesson_.figure.a.x, lesson_.figure.a.y};
-      case 1: return {lesson_.figure.b.x, lesson_.figure.b.y};
-      default: return {lesson_.figure.c.x, static_cast<double>(lesson_.figure.c.y)};
+      case 0: return {lesson_.figure().a.x, lesson_.figure().a.y};
+      case 1: return {lesson_.figure().b.x, lesson_.figure().b.y};
+      default: return {lesson_.figure().c.x, static_cast<double>(lesson_.figure().c.y)};
     }
   }
-  Point LastPointer() const override { return {lesson_.pointer.x, static_cast<double>(lesson_.pointer.y)}; }
+  Point LastPointer() const override { return {lesson_.pointer().x, static_cast<double>(lesson_.pointer().y)}; }
 
   void Take(const Event& e) override {
     switch (e.kind) {
@@ -133,7 +133,7 @@ class LessonOnScript : public LessonUnderTest {
 
   std::string StateText() const override {
     Writer w;
-    w.Word("title").Text(lesson_.title).End();
+    w.Word("title").Text(lesson_.title()).End();
     std::vector<Ctl> sorted;
     for (int i = 0; i < kControlCount; ++i) sorted.push_back(static_cast<Ctl>(i));
     std::sort(sorted.begin(), sorted.end(), [](Ctl a, Ctl b) { return LayoutOf(a).name < LayoutOf(b).name; });
@@ -149,7 +149,7 @@ class LessonOnScript : public LessonUnderTest {
       if (c.back) w.Colour(*c.back); else w.Word("-");
       w.End();
     }
-    const Overlay& o = lesson_.overlay;
+    const Overlay& o = lesson_.overlay();
     static constexpr std::string_view kMain[] = {"ℓ", "m", "AC", "CB"};
     for (int i = 0; i < 4; ++i) WriteLine(w, kMain[i], o.FigureLine(i));
     w.Word("rows").Int(static_cast<long>(o.gridRows.size())).End();
@@ -176,10 +176,10 @@ class LessonOnScript : public LessonUnderTest {
     return w.Take();
   }
 
-  const std::vector<std::uint8_t>& Pixels() const override { return lesson_.raster().Pixels(); }
+  const std::vector<std::uint8_t>& Pixels() const override { return Shown().Pixels(); }
 
   std::vector<std::uint8_t> Background() const override {
-    const Raster& r = lesson_.raster();
+    const Raster& r = Shown();
     if (!r.HasBackground()) return {};
     // A whole clear of a copy lays the background over every pixel.
     Raster copy = r;
@@ -198,7 +198,15 @@ class LessonOnScript : public LessonUnderTest {
   }
 
   support::FakePlatform platform_;
-  Lesson lesson_{&platform_};
+  // The raster as a window shows it: after it asks for the frame, which
+  // paints what a drag step deferred.
+  const Raster& Shown() const {
+    lesson_.TakeChanges();
+    return lesson_.raster();
+  }
+
+  // Mutable for Shown: asking for a frame changes only what the next one reports.
+  mutable Lesson lesson_{&platform_};
 };
 
 }  // namespace

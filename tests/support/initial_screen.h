@@ -25,10 +25,10 @@ inline constexpr InitialScreen kInitialScreen{600, 150, 500, 500, 300, 350.0f, {
 // slots free and parked, the constructions hidden.
 inline std::string InitialScreenProblem(const Lesson& f) {
   const InitialScreen& s = kInitialScreen;
-  const Figure& g = f.figure;
+  const Figure& g = f.figure();
   if (g.a.x != s.ax || g.a.y != s.ay || g.b.x != s.bx || g.b.y != s.by || g.c.x != s.cx || g.c.y != s.cy)
     return "A, B and C are not where the initial screen puts them";
-  const Tools& t = f.tools;
+  const Tools& t = f.tools();
   if (t.mode != Mode::Figure || t.gridOn || t.dragTarget != Vertex::None || t.lineSlot != 0)
     return "a tool, the grid or a drag is on";
   for (int i = 0; i < 3; ++i) {
@@ -36,11 +36,12 @@ inline std::string InitialScreenProblem(const Lesson& f) {
   }
   if (t.penWidth != s.penWidth) return "the pen width is not " + std::to_string(s.penWidth);
   for (int i = 0; i < 5; ++i) {
-    const LineObject& l = f.overlay.lineSlots[static_cast<std::size_t>(i)];
+    const LineObject& l = f.overlay().lineSlots[static_cast<std::size_t>(i)];
     if (f.ctl(SlotBox(i)).checked || l.x1 != s.parkedX || l.x2 != s.parkedX) return "a straight line is left";
   }
   for (int i = 0; i < 3; ++i) {
-    if (f.overlay.Construction(i).visible || f.overlay.VertexLetter(3 + i).visible) return "a construction is shown";
+    if (f.overlay().Construction(i).visible || f.overlay().VertexLetter(3 + i).visible)
+      return "a construction is shown";
   }
   return {};
 }

@@ -50,15 +50,15 @@ inline std::string Name(OverlayId id) {
 // Everything a user can see or that a later event reads, except the raster.
 inline std::string Observable(const Lesson& f) {
   std::ostringstream o;
-  o << "title " << f.title << "\n";
-  o << "A " << Real(f.figure.a.x) << "," << Real(f.figure.a.y) << " B " << Real(f.figure.b.x) << "," << Real(f.figure.b.y) << " C " << Real(f.figure.c.x)
-    << "," << Real(f.figure.c.y) << "\n";
-  o << "dirs " << Real(f.figure.dirAL) << " " << Real(f.figure.dirAC) << " " << Real(f.figure.angB) << " " << Real(f.figure.dirCA) << " "
-    << Real(f.figure.dirCB) << "\n";
-  o << "slot " << f.tools.lineSlot << " mode " << static_cast<int>(f.tools.mode) << " penDown " << f.tools.penDown
-    << " drawing " << f.tools.lineDrawing << " drag " << static_cast<int>(f.tools.dragTarget) << " pen " << int(f.tools.penColour) << " lineColor "
-    << int(f.tools.lineColour) << " grid " << f.tools.gridOn << " angleShown " << f.measuresShown << " last " << Real(f.pointer.x) << ","
-    << Real(f.pointer.y) << "\n";
+  o << "title " << f.title() << "\n";
+  o << "A " << Real(f.figure().a.x) << "," << Real(f.figure().a.y) << " B " << Real(f.figure().b.x) << ","
+    << Real(f.figure().b.y) << " C " << Real(f.figure().c.x) << "," << Real(f.figure().c.y) << "\n";
+  o << "dirs " << Real(f.figure().dirAL) << " " << Real(f.figure().dirAC) << " " << Real(f.figure().angB) << " "
+    << Real(f.figure().dirCA) << " " << Real(f.figure().dirCB) << "\n";
+  o << "slot " << f.tools().lineSlot << " mode " << static_cast<int>(f.tools().mode) << " penDown " << f.tools().penDown
+    << " drawing " << f.tools().lineDrawing << " drag " << static_cast<int>(f.tools().dragTarget) << " pen "
+    << int(f.tools().penColour) << " lineColor " << int(f.tools().lineColour) << " grid " << f.tools().gridOn
+    << " angleShown " << f.measuresShown() << " last " << Real(f.pointer().x) << "," << Real(f.pointer().y) << "\n";
   for (int i = 0; i < kControlCount; ++i) {
     const ControlLayout& s = LayoutOf(static_cast<Ctl>(i));
     const ControlState& c = f.ctl(static_cast<Ctl>(i));
@@ -66,14 +66,22 @@ inline std::string Observable(const Lesson& f) {
       << (c.enabled ? " enabled" : " disabled") << (c.visible ? " shown" : " hidden") << " value " << c.checked
       << (c.selected ? " selected" : "") << (c.bold ? " bold" : "") << "\n";
   }
-  o << "pen width " << f.tools.penWidth << (f.raster().HasBackground() ? " background" : "") << "\n";
-  f.overlay.ForEachLine([&](OverlayId id, const LineObject& l) { Dump(o, Name(id).c_str(), l); });
-  f.overlay.ForEachLabel([&](OverlayId id, const LabelObject& l) { Dump(o, Name(id).c_str(), l); });
-  o << "pictureL " << Real(f.overlay.pictureL.left) << "," << Real(f.overlay.pictureL.top) << " pictureM "
-    << Real(f.overlay.pictureM.left) << "," << Real(f.overlay.pictureM.top) << "\n";
-  o << "eraserCursor " << Real(f.overlay.eraserCursor.left) << "," << Real(f.overlay.eraserCursor.top) << " " << Real(f.overlay.eraserCursor.width) << "x"
-    << Real(f.overlay.eraserCursor.height) << (f.overlay.eraserCursor.visible ? " shown" : " hidden") << "\n";
+  o << "pen width " << f.tools().penWidth << (f.raster().HasBackground() ? " background" : "") << "\n";
+  f.overlay().ForEachLine([&](OverlayId id, const LineObject& l) { Dump(o, Name(id).c_str(), l); });
+  f.overlay().ForEachLabel([&](OverlayId id, const LabelObject& l) { Dump(o, Name(id).c_str(), l); });
+  o << "pictureL " << Real(f.overlay().pictureL.left) << "," << Real(f.overlay().pictureL.top) << " pictureM "
+    << Real(f.overlay().pictureM.left) << "," << Real(f.overlay().pictureM.top) << "\n";
+  o << "eraserCursor " << Real(f.overlay().eraserCursor.left) << "," << Real(f.overlay().eraserCursor.top) << " "
+    << Real(f.overlay().eraserCursor.width) << "x" << Real(f.overlay().eraserCursor.height)
+    << (f.overlay().eraserCursor.visible ? " shown" : " hidden") << "\n";
   return o.str();
+}
+
+// The raster as the window's next frame shows it: asking for the frame
+// paints what a drag step deferred.
+inline const Raster& Frame(Lesson& f) {
+  f.TakeChanges();
+  return f.raster();
 }
 
 using Path = std::initializer_list<std::pair<double, double>>;

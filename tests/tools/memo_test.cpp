@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "support/arrange.h"
 #include "support/lesson_helpers.h"
 
 namespace lesson::support {
@@ -24,22 +25,22 @@ class Memo : public StartedLesson {
 const std::vector<bool> kAllOn(8, true), kAllOff(8, false), kFourOn(4, true), kFourOff(4, false);
 
 TEST_F(Memo, SwitchingOnStartsWithTheThinRedPen) {
-  ASSERT_NE(form.tools.mode, Mode::Memo);
+  ASSERT_NE(form.tools().mode, Mode::Memo);
   ASSERT_EQ(PensEnabled(), kAllOff);
   form.Click(PenOption(4));  // disabled: ignored
   EXPECT_FALSE(form.ctl(PenOption(4)).selected);
 
   form.Click(Ctl::MemoButton);
-  EXPECT_EQ(form.tools.mode, Mode::Memo);
+  EXPECT_EQ(form.tools().mode, Mode::Memo);
   EXPECT_TRUE(form.ctl(Ctl::MemoButton).bold);
   EXPECT_FALSE(form.ctl(Ctl::LineToolButton).bold);
   EXPECT_EQ(PensEnabled(), kAllOn);
   EXPECT_EQ(ColoursEnabled(), kFourOff);
   EXPECT_EQ(SelectedOptions(form), std::vector<Ctl>{PenOption(0)});
-  EXPECT_EQ(form.tools.penColour, kRed);
-  EXPECT_EQ(form.tools.penWidth, 3);
-  EXPECT_FALSE(form.overlay.eraserCursor.visible);
-  EXPECT_NE(form.tools.mode, Mode::Line);
+  EXPECT_EQ(form.tools().penColour, kRed);
+  EXPECT_EQ(form.tools().penWidth, 3);
+  EXPECT_FALSE(form.overlay().eraserCursor.visible);
+  EXPECT_NE(form.tools().mode, Mode::Line);
 }
 
 // Whatever was chosen before, off and on again gives the thin red pen; off
@@ -47,44 +48,44 @@ TEST_F(Memo, SwitchingOnStartsWithTheThinRedPen) {
 TEST_F(Memo, SwitchingOffAndOnAgainResetsThePen) {
   form.Click(Ctl::MemoButton);
   form.Click(PenOption(7));
-  ASSERT_TRUE(form.overlay.eraserCursor.visible);
+  ASSERT_TRUE(form.overlay().eraserCursor.visible);
   form.Click(Ctl::MemoButton);
-  EXPECT_NE(form.tools.mode, Mode::Memo);
+  EXPECT_NE(form.tools().mode, Mode::Memo);
   EXPECT_FALSE(form.ctl(Ctl::MemoButton).bold);
   EXPECT_EQ(PensEnabled(), kAllOff);
-  EXPECT_FALSE(form.overlay.eraserCursor.visible);
+  EXPECT_FALSE(form.overlay().eraserCursor.visible);
   EXPECT_EQ(SelectedOptions(form), std::vector<Ctl>{PenOption(7)});
-  EXPECT_NE(form.tools.mode, Mode::Line);
+  EXPECT_NE(form.tools().mode, Mode::Line);
 
   form.Click(Ctl::MemoButton);
   EXPECT_EQ(SelectedOptions(form), std::vector<Ctl>{PenOption(0)});
-  EXPECT_EQ(form.tools.penColour, kRed);
-  EXPECT_EQ(form.tools.penWidth, 3);
-  EXPECT_FALSE(form.overlay.eraserCursor.visible);
+  EXPECT_EQ(form.tools().penColour, kRed);
+  EXPECT_EQ(form.tools().penWidth, 3);
+  EXPECT_FALSE(form.overlay().eraserCursor.visible);
 }
 
 // Memo mode ends the straight-line tool; its segments stay.
 TEST_F(Memo, SwitchingOnEndsLineMode) {
   form.Click(Ctl::LineToolButton);
   Gesture(form, 100, 100, {{200, 120}});
-  ASSERT_EQ(form.tools.mode, Mode::Line);
+  ASSERT_EQ(form.tools().mode, Mode::Line);
   form.Click(Ctl::MemoButton);
-  EXPECT_NE(form.tools.mode, Mode::Line);
-  EXPECT_EQ(form.tools.mode, Mode::Memo);
+  EXPECT_NE(form.tools().mode, Mode::Line);
+  EXPECT_EQ(form.tools().mode, Mode::Memo);
   EXPECT_FALSE(form.ctl(Ctl::LineToolButton).bold);
   EXPECT_TRUE(form.ctl(Ctl::MemoButton).bold);
   EXPECT_EQ(ColoursEnabled(), kFourOff);
-  EXPECT_EQ(EndsOf(form.overlay.lineSlots[0]), (Ends{100, 100, 200, 120}));
+  EXPECT_EQ(EndsOf(form.overlay().lineSlots[0]), (Ends{100, 100, 200, 120}));
   EXPECT_EQ(form.ctl(SlotBox(0)).checked, 1);
   // A stroke now draws and leaves the segments alone; so does the eraser.
   Gesture(form, 100, 100, {{200, 120}});
   EXPECT_EQ(form.raster().At(150, 110), kRed);
-  EXPECT_EQ(EndsOf(form.overlay.lineSlots[1]).x1, 1000);
+  EXPECT_EQ(EndsOf(form.overlay().lineSlots[1]).x1, 1000);
   form.Click(PenOption(7));
   Gesture(form, 100, 100, {{200, 120}});
   EXPECT_EQ(form.raster().At(150, 110), kWhite);
-  EXPECT_EQ(EndsOf(form.overlay.lineSlots[0]), (Ends{100, 100, 200, 120}));
-  EXPECT_TRUE(form.overlay.lineSlots[0].visible);
+  EXPECT_EQ(EndsOf(form.overlay().lineSlots[0]), (Ends{100, 100, 200, 120}));
+  EXPECT_TRUE(form.overlay().lineSlots[0].visible);
 }
 
 struct PenCase {
@@ -103,15 +104,15 @@ TEST_P(Pens, ChoosingAPenSetsColourWidthAndCursor) {
   f.Load();
   f.Click(Ctl::MemoButton);
   f.Click(p.option == 7 ? PenOption(3) : PenOption(7));  // an eraser chosen first, or the other one
-  ASSERT_TRUE(f.overlay.eraserCursor.visible);
+  ASSERT_TRUE(f.overlay().eraserCursor.visible);
   f.Click(PenOption(p.option));
   EXPECT_EQ(SelectedOptions(f), std::vector<Ctl>{PenOption(p.option)});
-  EXPECT_EQ(f.tools.penColour, p.colour);
-  EXPECT_EQ(f.tools.penWidth, p.width);
-  EXPECT_EQ(f.overlay.eraserCursor.visible, p.eraser);
+  EXPECT_EQ(f.tools().penColour, p.colour);
+  EXPECT_EQ(f.tools().penWidth, p.width);
+  EXPECT_EQ(f.overlay().eraserCursor.visible, p.eraser);
   if (p.eraser) {
-    EXPECT_EQ(f.overlay.eraserCursor.width, p.width);
-    EXPECT_EQ(f.overlay.eraserCursor.height, p.width);
+    EXPECT_EQ(f.overlay().eraserCursor.width, p.width);
+    EXPECT_EQ(f.overlay().eraserCursor.height, p.width);
   }
 }
 
@@ -125,14 +126,14 @@ INSTANTIATE_TEST_SUITE_P(AllEight, Pens,
 TEST_F(Memo, EraserCursorAppearsWhereThePointerWas) {
   form.Click(Ctl::MemoButton);
   form.Move(200, 300);
-  const double left = form.overlay.eraserCursor.left, top = form.overlay.eraserCursor.top;
+  const double left = form.overlay().eraserCursor.left, top = form.overlay().eraserCursor.top;
   form.Click(PenOption(3));
-  EXPECT_TRUE(form.overlay.eraserCursor.visible);
-  EXPECT_EQ(form.overlay.eraserCursor.left, left);
-  EXPECT_EQ(form.overlay.eraserCursor.top, top);
+  EXPECT_TRUE(form.overlay().eraserCursor.visible);
+  EXPECT_EQ(form.overlay().eraserCursor.left, left);
+  EXPECT_EQ(form.overlay().eraserCursor.top, top);
   form.Move(250, 320);
-  EXPECT_EQ(form.overlay.eraserCursor.left, 250 - 7.5);
-  EXPECT_EQ(form.overlay.eraserCursor.top, 320 - 7.5);
+  EXPECT_EQ(form.overlay().eraserCursor.left, 250 - 7.5);
+  EXPECT_EQ(form.overlay().eraserCursor.top, 320 - 7.5);
 }
 
 // --- Strokes -----------------------------------------------------------------
@@ -162,7 +163,7 @@ TEST_P(Strokes, HorizontalStrokeIsExactlyThePenWidthAcross) {
             CountColour(f.raster(), 95, s.first, 255, s.last, s.colour))
       << "nothing beyond the band";
   EXPECT_EQ(CountColour(f.raster(), 255, 550, 400, 610, s.colour), 0) << "nothing past the end";
-  EXPECT_EQ(f.tools.penDown, 0);
+  EXPECT_EQ(f.tools().penDown, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(ThinAndThick, Strokes,
@@ -192,7 +193,7 @@ TEST_P(Erasers, EraserWipesItsBandWhite) {
   const EraserCase& e = GetParam();
   Lesson f;
   f.Load();
-  for (int y = 540; y <= 600; ++y) f.canvas().raster.FillSpan(y, 100, 400, kGreen);
+  for (int y = 540; y <= 600; ++y) support::CanvasOf(f).raster.FillSpan(y, 100, 400, kGreen);
   f.Click(Ctl::MemoButton);
   f.Click(PenOption(e.option));
   Gesture(f, 150, 570, {{250, 570}, {350, 570}});
@@ -211,16 +212,16 @@ TEST_F(Memo, PressAndReleaseWithoutMoveDrawsNothing) {
   for (const int option : {4, 7}) {
     form.Click(PenOption(option));
     form.Press(MouseButton::Left, 300, 350);  // right on the mark of c
-    EXPECT_EQ(form.tools.penDown, 1);
+    EXPECT_EQ(form.tools().penDown, 1);
     form.Release(MouseButton::Left, 300, 350);
-    EXPECT_EQ(form.tools.penDown, 0);
+    EXPECT_EQ(form.tools().penDown, 0);
     EXPECT_EQ(form.raster().Pixels(), before) << option;
   }
   // Moves with the pen up draw nothing either, nor does a middle-button drag.
   form.Move(320, 360);
   form.Move(100, 580);
   Gesture(form, 270, 350, {{300, 350}, {330, 360}}, MouseButton::Middle);  // over the mark of c
-  EXPECT_EQ(form.tools.penDown, 0);
+  EXPECT_EQ(form.tools().penDown, 0);
   EXPECT_EQ(form.raster().Pixels(), before);
 }
 
@@ -228,7 +229,7 @@ TEST_F(Memo, PressAndReleaseWithoutMoveDrawsNothing) {
 TEST_F(Memo, PressOnAVertexDrawsInsteadOfDragging) {
   form.Click(Ctl::MemoButton);
   Gesture(form, 600, 150, {{650, 150}});
-  EXPECT_EQ(form.figure.a.x, 600);
+  EXPECT_EQ(form.figure().a.x, 600);
   EXPECT_EQ(form.raster().At(625, 150), kRed);
 }
 
@@ -242,18 +243,18 @@ TEST_F(Memo, RightPressWipesStrokesAndKeepsMemoMode) {
 
   form.Press(MouseButton::Right, 200, 600);
   EXPECT_EQ(form.raster().Pixels(), InitialRaster());
-  EXPECT_EQ(form.tools.mode, Mode::Memo);
+  EXPECT_EQ(form.tools().mode, Mode::Memo);
   EXPECT_TRUE(form.ctl(Ctl::MemoButton).bold);
-  EXPECT_EQ(form.tools.penColour, kGreen);
-  EXPECT_EQ(form.tools.penWidth, 6);
-  EXPECT_EQ(form.tools.penDown, 1) << "the pen state is left as it was";
+  EXPECT_EQ(form.tools().penColour, kGreen);
+  EXPECT_EQ(form.tools().penWidth, 6);
+  EXPECT_EQ(form.tools().penDown, 1) << "the pen state is left as it was";
 
   // The pen is still down: the stroke goes on from the right press point.
   form.Move(250, 600);
   EXPECT_EQ(form.raster().At(225, 600), kGreen);
   EXPECT_EQ(form.raster().At(150, 600), kWhite);
   form.Release(MouseButton::Right, 250, 600);  // any release lifts the pen
-  EXPECT_EQ(form.tools.penDown, 0);
+  EXPECT_EQ(form.tools().penDown, 0);
   form.Move(300, 600);
   EXPECT_EQ(form.raster().At(275, 600), kWhite);
 }
@@ -277,16 +278,16 @@ TEST_F(Memo, InitialScreenEndsMemoMode) {
   form.Click(PenOption(7));
   Gesture(form, 300, 350, {{320, 350}});
   form.Click(Ctl::ResetButton);
-  EXPECT_NE(form.tools.mode, Mode::Memo);
+  EXPECT_NE(form.tools().mode, Mode::Memo);
   EXPECT_FALSE(form.ctl(Ctl::MemoButton).bold);
   EXPECT_EQ(PensEnabled(), kAllOff);
-  EXPECT_FALSE(form.overlay.eraserCursor.visible);
-  EXPECT_EQ(form.tools.penWidth, 3);
+  EXPECT_FALSE(form.overlay().eraserCursor.visible);
+  EXPECT_EQ(form.tools().penWidth, 3);
   EXPECT_EQ(form.raster().Pixels(), InitialRaster()) << "strokes gone, marks back";
   EXPECT_EQ(SelectedOptions(form), std::vector<Ctl>{PenOption(7)}) << "the choice stays, greyed";
   // In figure mode again: a press on C drags it.
   Gesture(form, 300, 350, {{310, 350}});
-  EXPECT_EQ(form.figure.c.x, 310);
+  EXPECT_EQ(form.figure().c.x, 310);
 }
 
 // While the button is held the pointer may leave the canvas: the stroke is
@@ -304,7 +305,7 @@ TEST_F(Memo, StrokeLeavingTheCanvasIsCutAtItsEdge) {
   }
   EXPECT_EQ(form.raster().At(400 + (625 - 300) - 10, 625), kWhite);
 
-  for (int y = 590; y <= 625; ++y) form.canvas().raster.FillSpan(y, 0, 500, kGreen);
+  for (int y = 590; y <= 625; ++y) support::CanvasOf(form).raster.FillSpan(y, 0, 500, kGreen);
   form.Click(PenOption(7));  // the wide eraser along the bottom and left edges
   Gesture(form, 900, 625, {{0, 625}, {0, -50}});
   EXPECT_EQ(RowsOf(form.raster(), 400, 590, 625, kWhite), Range(613, 625));

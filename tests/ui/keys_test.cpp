@@ -118,7 +118,7 @@ TEST_F(Keys, AClickOnTheAreaTakesTheFocus) {
   Key(Qt::Key_Space);
   QTest::mouseRelease(handle(), Qt::LeftButton, {}, At(320, 350));
   EXPECT_FALSE(window->lesson().ctl(Ctl::LineToolButton).bold) << "the Space turned the line tool on";
-  EXPECT_EQ(window->lesson().figure.c.x, 320);
+  EXPECT_EQ(window->lesson().figure().c.x, 320);
 }
 
 TEST_F(Keys, CMovedByKeysOnlyWithTheMeasuresOnTheScreenAndTold) {
@@ -164,7 +164,7 @@ TEST_F(Keys, CMovedByKeysOnlyWithTheMeasuresOnTheScreenAndTold) {
   // Escape lets C go: the ring is gone, the arrows move nothing.
   Key(Qt::Key_Escape);
   Key(Qt::Key_Left);
-  EXPECT_EQ(window->lesson().figure.c.x, 305);
+  EXPECT_EQ(window->lesson().figure().c.x, 305);
   EXPECT_EQ(Marked(Screen(), QRect(At(305, 320) - QPoint(16, 16), QSize(33, 33))), 0);
   EXPECT_EQ(Told(), kKeyNoChoice);
 }
@@ -180,7 +180,7 @@ TEST_F(Keys, TheMeasuresAreNotToldWhileHidden) {
   EXPECT_EQ(Told(), kDrawingAreaHelp);
   Key(Qt::Key_Tab, Qt::ShiftModifier);
   Key(Qt::Key_Left);
-  EXPECT_EQ(window->lesson().figure.a.x, 590);
+  EXPECT_EQ(window->lesson().figure().a.x, 590);
 }
 
 }  // namespace

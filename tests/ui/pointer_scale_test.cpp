@@ -136,7 +136,7 @@ TEST_F(PointerScale, APressAtTheHitBoundOfAVertexPicksItAtEveryScale) {
           shown.Press(px, py);
           shown.Move(px + step, py);
           shown.Release(px + step, py);
-          const Figure& f = shown.lesson().figure;
+          const Figure& f = shown.lesson().figure();
           const double x = v.name[0] == 'A' ? f.a.x : v.name[0] == 'B' ? f.b.x : f.c.x;
           EXPECT_EQ(x, beyond ? v.x : v.x + 20);
         }

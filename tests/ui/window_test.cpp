@@ -24,6 +24,7 @@
 #include <string>
 
 #include "lesson/texts.h"
+#include "support/arrange.h"
 #include "support/fake_platform.h"
 #include "support/initial_screen.h"
 #include "ui/canvas/canvas_widget.h"
@@ -93,18 +94,18 @@ class Window : public ::testing::Test {
 
   // Everything above the raster out of the way, so the canvas shows the raster alone.
   void HideOverlays() {
-    Lesson& f = form();
-    for (auto* lines : {&f.overlay.gridRows, &f.overlay.gridColumns})
+    Overlay& o = support::OverlayOf(form());
+    for (auto* lines : {&o.gridRows, &o.gridColumns})
       for (LineObject& l : *lines) l.visible = false;
-    for (int i = 0; i < 4; ++i) f.overlay.FigureLine(i).visible = false;
-    for (LineObject& l : f.overlay.lineSlots) l.visible = false;
-    for (int i = 0; i < 3; ++i) f.overlay.Construction(i).visible = false;
-    for (LineObject& l : f.overlay.parallelMarks) l.visible = false;
-    for (int i = 0; i < 6; ++i) f.overlay.VertexLetter(i).visible = false;
-    for (int i = 0; i < 3; ++i) f.overlay.MarkLetter(i).visible = false;
-    f.overlay.nameLabel.visible = false;
-    f.overlay.eraserCursor.visible = false;
-    f.overlay.pictureL.left = f.overlay.pictureM.left = 5000;
+    for (int i = 0; i < 4; ++i) o.FigureLine(i).visible = false;
+    for (LineObject& l : o.lineSlots) l.visible = false;
+    for (int i = 0; i < 3; ++i) o.Construction(i).visible = false;
+    for (LineObject& l : o.parallelMarks) l.visible = false;
+    for (int i = 0; i < 6; ++i) o.VertexLetter(i).visible = false;
+    for (int i = 0; i < 3; ++i) o.MarkLetter(i).visible = false;
+    o.nameLabel.visible = false;
+    o.eraserCursor.visible = false;
+    o.pictureL.left = o.pictureM.left = 5000;
     window->Refresh();
   }
 
@@ -163,7 +164,7 @@ TEST_F(Window, SizedLabelsTakeTheirCaptionsSize) {
             << " kyokasho=" << QFontInfo(FontFor({Face::Kyokasho, 24, true, true}, true)).family().toStdString()
             << " default=" << QFontInfo(DefaultUiFont()).family().toStdString() << "\n";
   form().SetChecked(Ctl::MeasuresBox, 1);  // shows the measures, so their captions are real
-  form().overlay.nameLabel.caption = "名前：山田";
+  support::SetNameCaption(form(), "名前：山田");
   window->Refresh();
   for (int i = 0; i < kControlCount; ++i) {
     const ControlLayout& c = Inventory()[static_cast<std::size_t>(i)];
@@ -177,14 +178,15 @@ TEST_F(Window, SizedLabelsTakeTheirCaptionsSize) {
     std::cout << name << ": " << w->width() << "x" << w->height() << " (layout " << lw << "x" << lh << ")\n";
   };
   for (int i = 0; i < 6; ++i) {
-    const LabelObject& l = form().overlay.VertexLetter(i);
+    const LabelObject& l = form().overlay().VertexLetter(i);
     report(l.caption.c_str(), Child(("vertexLetter" + std::to_string(i)).c_str()), l.layoutWidth, l.layoutHeight);
   }
   for (int i = 0; i < 3; ++i) {
-    const LabelObject& l = form().overlay.MarkLetter(i);
+    const LabelObject& l = form().overlay().MarkLetter(i);
     report(l.caption.c_str(), Child(("markLetter" + std::to_string(i)).c_str()), l.layoutWidth, l.layoutHeight);
   }
-  report("nameLabel", Child("nameLabel"), form().overlay.nameLabel.layoutWidth, form().overlay.nameLabel.layoutHeight);
+  report("nameLabel", Child("nameLabel"), form().overlay().nameLabel.layoutWidth,
+         form().overlay().nameLabel.layoutHeight);
 }
 
 TEST_F(Window, StartUpLeavesOnlyBlackSelectedAndEveryOptionGreyed) {
@@ -232,7 +234,7 @@ TEST_F(Window, ModeButtonsShowTheirModeInBold) {
 
 TEST_F(Window, OneClickOnAButtonReachesTheCoreOnce) {
   ClickOn(Ctl::MemoButton);
-  EXPECT_EQ(form().tools.mode, Mode::Memo);  // twice would have switched it off again
+  EXPECT_EQ(form().tools().mode, Mode::Memo);  // twice would have switched it off again
   for (int i = 0; i < 8; ++i) EXPECT_TRUE(window->widget(PenOption(i))->isEnabled()) << i;
   EXPECT_TRUE(static_cast<QAbstractButton*>(window->widget(PenOption(0)))->isChecked());
   EXPECT_FALSE(static_cast<QAbstractButton*>(window->widget(LineColourOption(3)))->isChecked());
@@ -271,9 +273,9 @@ TEST_F(Window, MeasuresStayAlignedOnTheRightWhenTheirDigitsChange) {
 TEST_F(Window, OptionButtonsShowOnlyTheModelsSelection) {
   ClickOn(Ctl::MemoButton);
   ClickOn(PenOption(7));  // the thick eraser
-  EXPECT_EQ(form().tools.penColour, 15);
-  EXPECT_EQ(form().tools.penWidth, 25);
-  EXPECT_TRUE(form().overlay.eraserCursor.visible);
+  EXPECT_EQ(form().tools().penColour, 15);
+  EXPECT_EQ(form().tools().penWidth, 25);
+  EXPECT_TRUE(form().overlay().eraserCursor.visible);
   for (int i = 0; i < 8; ++i)
     EXPECT_EQ(static_cast<QAbstractButton*>(window->widget(PenOption(i)))->isChecked(), i == 7) << i;
   // Clicking the selected one again must not let Qt toggle it off.
@@ -284,7 +286,7 @@ TEST_F(Window, OptionButtonsShowOnlyTheModelsSelection) {
   QWidget* thickRed = window->widget(PenOption(4));
   ASSERT_LT(static_cast<QAbstractButton*>(thickRed)->sizeHint().width(), 37);
   QTest::mouseClick(handle(), Qt::LeftButton, {}, thickRed->mapTo(window.get(), QPoint(37, 8)));
-  EXPECT_EQ(form().tools.penWidth, 6);
+  EXPECT_EQ(form().tools().penWidth, 6);
   EXPECT_TRUE(static_cast<QAbstractButton*>(thickRed)->isChecked());
   // A greyed colour button of the line tool takes no click.
   ClickOn(LineColourOption(0));
@@ -298,10 +300,10 @@ TEST_F(Window, UncheckingASlotBoxParksItsSegment) {
   Move(At(200, 80));
   Release(At(200, 80));
   ASSERT_TRUE(static_cast<QAbstractButton*>(window->widget(SlotBox(0)))->isChecked());
-  EXPECT_EQ(form().overlay.lineSlots[0].x2, 200);
+  EXPECT_EQ(form().overlay().lineSlots[0].x2, 200);
   ClickOn(SlotBox(0));
   EXPECT_FALSE(static_cast<QAbstractButton*>(window->widget(SlotBox(0)))->isChecked());
-  EXPECT_EQ(form().overlay.lineSlots[0].x1, 1000);
+  EXPECT_EQ(form().overlay().lineSlots[0].x1, 1000);
 }
 
 // --- Pointer input on the canvas -------------------------------------------
@@ -326,14 +328,14 @@ TEST_F(Window, LettersAndPicturesSwallowPressesOverThem) {
     const QPoint p = c.over ? CentreOf(Child(c.over)) : c.freeSpot;
     Press(p);
     // The press alone picks C or starts a segment when the canvas sees it.
-    EXPECT_EQ(form().tools.dragTarget != Vertex::None || form().tools.lineDrawing != 0, c.reachesCanvas);
+    EXPECT_EQ(form().tools().dragTarget != Vertex::None || form().tools().lineDrawing != 0, c.reachesCanvas);
     Move(p + QPoint(20, 0));
     Release(p + QPoint(20, 0));
-    EXPECT_EQ(form().tools.dragTarget, Vertex::None);
+    EXPECT_EQ(form().tools().dragTarget, Vertex::None);
     if (c.lineMode) {
       EXPECT_EQ(form().ctl(SlotBox(0)).checked, c.reachesCanvas ? 1 : 0);
     } else {
-      EXPECT_EQ(form().figure.c.x, c.reachesCanvas ? 320 : 300);
+      EXPECT_EQ(form().figure().c.x, c.reachesCanvas ? 320 : 300);
     }
   }
 }
@@ -346,14 +348,14 @@ TEST_F(Window, ALetterTakesThePointerWhereADragLeftIt) {
   Move(At(380, 350));
   AwaitFrame();  // the letter is shown at its new place before the release, which moves nothing
   Release(At(380, 350));
-  ASSERT_EQ(form().figure.c.x, 380);
-  const LabelObject& l = form().overlay.VertexLetter(2);
+  ASSERT_EQ(form().figure().c.x, 380);
+  const LabelObject& l = form().overlay().VertexLetter(2);
   EXPECT_EQ(letter->pos(), QPoint(Px(l.left), Px(l.top)));
   // Where the letter was, the canvas has the pointer again; where it is, the letter.
   Move(oldPlace);
-  EXPECT_EQ(form().pointer.x, oldPlace.x() - 10);
+  EXPECT_EQ(form().pointer().x, oldPlace.x() - 10);
   Move(CentreOf(letter));
-  EXPECT_EQ(form().pointer.x, oldPlace.x() - 10);
+  EXPECT_EQ(form().pointer().x, oldPlace.x() - 10);
   // And it is painted there.
   const QImage shown = OnScreen();
   bool ink = false;
@@ -364,31 +366,31 @@ TEST_F(Window, ALetterTakesThePointerWhereADragLeftIt) {
 
 TEST_F(Window, MovesWithoutAButtonOverALetterDoNotReachTheCanvas) {
   Move(At(100, 400));
-  ASSERT_EQ(form().pointer.x, 100);
+  ASSERT_EQ(form().pointer().x, 100);
   Move(CentreOf(Child("vertexLetter0")));
-  EXPECT_EQ(form().pointer.x, 100);
-  EXPECT_EQ(form().overlay.eraserCursor.left, 100 - form().overlay.eraserCursor.width / 2);
+  EXPECT_EQ(form().pointer().x, 100);
+  EXPECT_EQ(form().overlay().eraserCursor.left, 100 - form().overlay().eraserCursor.width / 2);
 }
 
 TEST_F(Window, ADragKeepsThePointerAcrossLettersAndOutsideTheWindow) {
   // Dragging C left puts the pointer over the letter Ｃ (50 px left of C).
   Press(At(300, 350));
   Move(At(262, 350));
-  EXPECT_EQ(form().figure.c.x, 262);
+  EXPECT_EQ(form().figure().c.x, 262);
   Release(At(262, 350));
-  EXPECT_EQ(form().tools.dragTarget, Vertex::None);
+  EXPECT_EQ(form().tools().dragTarget, Vertex::None);
 
   // A memo stroke that leaves the window: moves and the release still come.
   ClickOn(Ctl::MemoButton);
   Press(At(700, 300));
   Move(At(760, 300));
   Move(At(1000, 300));  // beyond the window's right edge
-  EXPECT_EQ(form().pointer.x, 1000);
+  EXPECT_EQ(form().pointer().x, 1000);
   EXPECT_EQ(form().ctl(Ctl::Slot1).checked, 0);
   Move(At(760, -80));  // above the window: negative drawing-area y
-  EXPECT_EQ(form().pointer.y, -80);
+  EXPECT_EQ(form().pointer().y, -80);
   Release(At(760, -80));
-  EXPECT_EQ(form().tools.penDown, 0);
+  EXPECT_EQ(form().tools().penDown, 0);
   EXPECT_EQ(form().raster().At(790, 300), 12);  // the stroke runs to the area's edge
 }
 
@@ -399,12 +401,12 @@ TEST_F(Window, ARightReleaseDuringALeftDragFinishesTheSegment) {
   Press(At(150, 120), Qt::RightButton);
   Release(At(160, 130), Qt::RightButton);
   EXPECT_EQ(form().ctl(SlotBox(0)).checked, 1);
-  EXPECT_EQ(form().overlay.lineSlots[0].x2, 160);
-  EXPECT_EQ(form().overlay.lineSlots[0].y2, 130);
-  EXPECT_EQ(form().tools.lineSlot, 2);
+  EXPECT_EQ(form().overlay().lineSlots[0].x2, 160);
+  EXPECT_EQ(form().overlay().lineSlots[0].y2, 130);
+  EXPECT_EQ(form().tools().lineSlot, 2);
   Release(At(170, 140));  // the later left release is ignored
   EXPECT_EQ(form().ctl(SlotBox(1)).checked, 0);
-  EXPECT_EQ(form().overlay.lineSlots[0].x2, 160);
+  EXPECT_EQ(form().overlay().lineSlots[0].x2, 160);
 }
 
 TEST_F(Window, MiddleAndOtherButtonsReachTheCoreAsSuch) {
@@ -412,7 +414,7 @@ TEST_F(Window, MiddleAndOtherButtonsReachTheCoreAsSuch) {
   Press(At(300, 350), Qt::MiddleButton);
   Move(At(320, 350));
   Release(At(320, 350), Qt::MiddleButton);
-  EXPECT_EQ(form().figure.c.x, 300);
+  EXPECT_EQ(form().figure().c.x, 300);
   ClickOn(Ctl::MemoButton);
   Press(At(400, 300));
   Move(At(450, 300));
@@ -465,7 +467,7 @@ TEST_F(Window, RepaintsFollowEveryChangeOnScreen) {
   Press(At(300, 350));
   Move(At(700, 350));
   Release(At(700, 350));
-  ASSERT_EQ(form().figure.c.x, 700);
+  ASSERT_EQ(form().figure().c.x, 700);
   const QImage after = OnScreen();
   EXPECT_EQ(after.pixel(oldMid), kWhite);
   EXPECT_EQ(after.pixel(At(650, 250)), kBlack);  // middle of the new AC
@@ -530,7 +532,7 @@ TEST_F(Window, AVeryLongNameMovesNoControlAndStaysInTheCanvas) {
   for (int i = 0; i < 10000; ++i) name += "あ";
   platform.answer = name;
   ClickOn(Ctl::PrintButton);
-  ASSERT_EQ(form().overlay.nameLabel.caption.size(), name.size() + std::string(kNamePrefix).size());
+  ASSERT_EQ(form().overlay().nameLabel.caption.size(), name.size() + std::string(kNamePrefix).size());
   for (int i = 0; i < kControlCount; ++i) EXPECT_EQ(window->widget(static_cast<Ctl>(i))->geometry(), before[i]) << i;
   const QImage screen = OnScreen();
   EXPECT_EQ(screen.pixel(820, 62), kWindowGreen);  // right of the canvas, at the label's rows

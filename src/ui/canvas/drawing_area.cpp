@@ -65,8 +65,8 @@ DrawingArea::DrawingArea(Lesson& lesson, std::function<void(bool move)> afterEve
   pictureM_->raise();
 
   // The lesson has started (the grid is made): the set of lines is fixed from here.
-  lesson_.overlay.ForEachLine([&](OverlayId, const LineObject& l) { lines_.push_back(l); });
-  shape_ = lesson_.overlay.eraserCursor;
+  lesson_.overlay().ForEachLine([&](OverlayId, const LineObject& l) { lines_.push_back(l); });
+  shape_ = lesson_.overlay().eraserCursor;
 }
 
 DrawingArea::LabelWidget& DrawingArea::LabelOf(OverlayId id) {
@@ -139,7 +139,7 @@ void DrawingArea::Show(const Changes& changes) {
     raster_.Copy(raster.Pixels().data(), stride, QRect(d.left, d.top, d.width, d.height), damage_);
   }
 
-  const Overlay& o = lesson_.overlay;
+  const Overlay& o = lesson_.overlay();
   const auto reported = [&](OverlayId id) {
     return std::find(changes.overlay.begin(), changes.overlay.end(), id) != changes.overlay.end();
   };

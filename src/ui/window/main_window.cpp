@@ -200,7 +200,7 @@ void MainWindow::showEvent(QShowEvent* e) {
 
 void MainWindow::Refresh() {
   const Changes changes = lesson_.TakeChanges();
-  if (changes.title) setWindowTitle(ToQString(lesson_.title));
+  if (changes.title) setWindowTitle(ToQString(lesson_.title()));
   for (const Ctl c : changes.controls) ShowControl(c);
   canvas_->Show(changes);
 }

@@ -1,5 +1,7 @@
 // Where the figure's overlay objects stand, from the vertices.
-#include "figure/figure.h"
+#include "tools/placement.h"
+
+#include "figure/marks.h"
 
 namespace lesson {
 
@@ -40,6 +42,57 @@ void PlaceFigure(const Figure& f, Overlay& o) {
     LineObject& l = o.parallelMarks[static_cast<std::size_t>(i)];
     l.x1 = kArrowTipX, l.y1 = ys[i], l.x2 = kArrowTailX, l.y2 = ys[i] + spread[i];
   }
+}
+
+void PlaceMarkLetters(const Figure& f, Overlay& o) {
+  const std::array<MarkLetterPlace, 3> places = MarkLetterPlaces(f);
+  for (int i = 0; i < 3; ++i) {
+    const MarkLetterPlace& place = places[static_cast<std::size_t>(i)];
+    LabelObject& letter = o.MarkLetter(i);
+    if (place.shown) letter.visible = *place.shown;
+    if (place.at) {
+      letter.left = place.at->x;
+      letter.top = place.at->y;
+    }
+  }
+}
+
+namespace {
+
+// The line from C to where it reaches y = toY, with its letter below or
+// above the end; none: it and its letter are hidden, and false says so.
+bool Produce(LineObject& line, LabelObject& letter, double cx, float cy, std::optional<double> endX, double toY) {
+  line.x1 = cx;
+  line.y1 = cy;
+  line.y2 = toY;
+  if (!endX) {
+    line.visible = false;
+    letter.visible = false;
+    return false;
+  }
+  line.x2 = *endX;
+  letter.left = line.x2 - fig::kLetterLeftOfVertex;
+  return true;
+}
+
+}  // namespace
+
+std::array<bool, 3> PlaceConstructions(const Figure& f, Overlay& o) {
+  std::array<bool, 3> withdrawn{};
+  const ConstructionEnds ends = ConstructionPoints(f);
+  const double cx = f.c.x;
+  const float cy = f.c.y;
+  // D: AC produced beyond C to m; E: BC produced beyond C to ℓ.
+  withdrawn[0] = !Produce(o.constructionD, o.letterD, cx, cy, ends.dX, f.b.y);
+  withdrawn[1] = !Produce(o.constructionE, o.letterE, cx, cy, ends.eX, f.a.y);
+
+  // F: the parallel through C.
+  o.constructionF.x1 = fig::kLinesLeft;
+  o.constructionF.y1 = cy;
+  o.constructionF.x2 = fig::kLinesRight;
+  o.constructionF.y2 = cy;
+  o.letterF.top = cy - static_cast<float>(fig::kLetterFUp);
+  return withdrawn;
 }
 
 }  // namespace lesson
