@@ -24,6 +24,11 @@ the ones that hold them, and the script's own time by function from V8's
 sampling profiler. The timeline's and the profiler's own cost makes the
 frames slower: read the shares, not the totals, from such a run.
 
+The same drag is also measured on a floor page, which takes the pointer
+as the lesson's drawing area does and asks for an animation frame on every
+move, doing nothing in it: what a frame costs this browser and this
+harness when the page does no work of its own.
+
 Usage: page_bench.py PAGE [MOVES] [--step MODULE] [--breakdown]
 """
 import json
@@ -184,6 +189,31 @@ def analyse(window, reads, events):
     return per_frame, intervals, dropped, kinds
 
 
+FLOOR_PAGE = """<!DOCTYPE html><meta charset="utf-8"><title>floor</title>
+<style>html, body { margin: 0; height: 100%%; overflow: hidden; }
+#area { position: absolute; left: %dpx; top: %dpx; width: 802px; height: 626px; background: #fff; touch-action: none; }</style>
+<div id="area"></div>
+<script>
+const area = document.getElementById('area');
+let scheduled = false;
+area.addEventListener('pointerdown', (e) => area.setPointerCapture(e.pointerId));
+area.addEventListener('pointermove', (e) => {
+  area.getBoundingClientRect();
+  if (!scheduled) { scheduled = true; requestAnimationFrame(() => { scheduled = false; }); }
+});
+document.documentElement.dataset.ready = 'true';
+requestAnimationFrame(() => performance.mark('lesson-first-frame'));
+</script>
+"""
+
+
+def floor_page():
+    f = tempfile.NamedTemporaryFile("w", suffix=".html", prefix="lesson-floor-", delete=False, encoding="utf-8")
+    f.write(FLOOR_PAGE % (harness.AREA_LEFT, harness.AREA_TOP))
+    f.close()
+    return f.name
+
+
 def drag_step(driver, module):
     """The drag step's line, from the browser's console."""
     html = os.path.join(os.path.dirname(os.path.abspath(module)), "drag_step.html")
@@ -217,6 +247,11 @@ def main():
     try:
         if module:
             print(drag_step(driver, module), "(in Chromium)")
+        floor = floor_page()
+        first_frame(driver, floor)
+        harness.settle(driver)
+        floor_frames = analyse(*drag(driver, moves))[0]
+        os.unlink(floor)
         opens = [first_frame(driver, page) for _ in range(5)]
         harness.settle(driver)
         if breakdown:
@@ -236,8 +271,11 @@ def main():
           (statistics.median(opens), min(opens), max(opens)))
     print("drag: %d moves in %.1f s, %d frames with a move, refresh interval %.2f ms" %
           (moves, (window[1] - window[0]) / 1e6, len(per_frame), refresh))
-    print("main-thread time a frame: median %.2f ms (%.0f %% of the interval; target at most 25 %%), max %.2f ms" %
-          (med, 100 * med / refresh, worst))
+    print("main-thread time a frame: median %.2f ms (target at most 1 ms; %.0f %% of the interval), "
+          "max %.2f ms (target at most 3 ms)" % (med, 100 * med / refresh, worst))
+    fmed, fworst = statistics.median(floor_frames), max(floor_frames)
+    print("  the floor page, same drag: median %.2f ms, max %.2f ms; the lesson / the floor: median %.2f, max %.2f" %
+          (fmed, fworst, med / fmed, worst / fworst))
     print("frames dropped during the drag: %d (target 0; the moments the trace is read are left out)" % dropped)
     if breakdown:
         print("where a frame's main-thread time goes (ms a frame, nested kinds inside the ones that hold them):")
