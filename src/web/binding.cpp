@@ -14,7 +14,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -247,16 +246,10 @@ std::int32_t AddressOf(const void* p) { return static_cast<std::int32_t>(reinter
 std::int32_t ColourOf(Rgb c) { return (c.r << 16) | (c.g << 8) | c.b; }
 
 // A place as the page shows it: far places (a parked segment, a drag far
-// outside) stay finite, and nine significant digits, as a place has always
-// reached the page. The places drawn are whole or half pixels, which need
-// no rounding.
+// outside) stay finite.
 double Shown(double v) {
   if (!std::isfinite(v)) v = v < 0 ? -1e6 : 1e6;
-  v = std::clamp(v, -1e6, 1e6);
-  if (std::floor(v * 2) == v * 2) return v;
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.9g", v);
-  return std::strtod(buf, nullptr);
+  return std::clamp(v, -1e6, 1e6);
 }
 
 class Session {
