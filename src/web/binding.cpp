@@ -228,14 +228,21 @@ class WebPlatform : public Platform {
 // small JSON text, on the frames where they occur. The page learns the
 // fields' places from the layout (WriteFrameFormat), so both read one table.
 enum Field : int {
-  kControls, kControlsAt,    // Int32: index, enabled, visible, on, bold, caption
-  kLines, kLinesAt,          // Float64: index, x1, y1, x2, y2, colour, width, visible, square caps
-  kLabels, kLabelsAt,        // Int32: index, caption, left, top, visible
-  kPictures, kPicturesAt,    // Int32: index, left, top
-  kShape, kShapeAt,          // Float64: cx, cy, radius, shown (one record, or none)
-  kRing, kRingAt,            // Float64: cx, cy, radius, width, colour, shown
-  kRects, kRectsAt,          // Int32: left, top, width, height
-  kRequests,                 // the JSON text's address, or 0
+  kControls,
+  kControlsAt,  // Int32: index, enabled, visible, on, bold, caption
+  kLines,
+  kLinesAt,  // Float64: index, x1, y1, x2, y2, colour, width, visible, square caps
+  kLabels,
+  kLabelsAt,  // Int32: index, caption, left, top, visible
+  kPictures,
+  kPicturesAt,  // Int32: index, left, top
+  kShape,
+  kShapeAt,  // Float64: cx, cy, radius, shown (one record, or none)
+  kRing,
+  kRingAt,  // Float64: cx, cy, radius, width, colour, shown
+  kRects,
+  kRectsAt,   // Int32: left, top, width, height
+  kRequests,  // the JSON text's address, or 0
   kFieldCount
 };
 constexpr int kControlRecord = 6, kLineRecord = 9, kLabelRecord = 5, kPictureRecord = 3, kShapeRecord = 4,
@@ -260,8 +267,7 @@ class Session {
     rgba_.assign(static_cast<std::size_t>(r.Width()) * r.Height(), 0xffffffffu);
     for (int i = 0; i < 256; ++i) {
       const Rgb c = PaletteRgb(i);
-      palette_[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>(c.r) |
-                                              (static_cast<std::uint32_t>(c.g) << 8) |
+      palette_[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>(c.r) | (static_cast<std::uint32_t>(c.g) << 8) |
                                               (static_cast<std::uint32_t>(c.b) << 16) | 0xff000000u;
     }
     // The page's order of lines and labels, and where each kind starts in
@@ -330,16 +336,18 @@ class Session {
 void WriteFrameFormat(Json& j) {
   j.Open('{');
   const std::pair<const char*, int> fields[] = {
-      {"controls", kControls}, {"controlsAt", kControlsAt}, {"lines", kLines},   {"linesAt", kLinesAt},
+      {"controls", kControls}, {"controlsAt", kControlsAt}, {"lines", kLines},       {"linesAt", kLinesAt},
       {"labels", kLabels},     {"labelsAt", kLabelsAt},     {"pictures", kPictures}, {"picturesAt", kPicturesAt},
-      {"shape", kShape},       {"shapeAt", kShapeAt},       {"ring", kRing},     {"ringAt", kRingAt},
+      {"shape", kShape},       {"shapeAt", kShapeAt},       {"ring", kRing},         {"ringAt", kRingAt},
       {"rects", kRects},       {"rectsAt", kRectsAt},       {"requests", kRequests}};
   for (const auto& [name, at] : fields) {
     j.Key(name);
     j.Int(at);
   }
-  const std::pair<const char*, int> sizes[] = {{"controlSize", kControlRecord}, {"lineSize", kLineRecord},
-                                               {"labelSize", kLabelRecord},     {"pictureSize", kPictureRecord},
+  const std::pair<const char*, int> sizes[] = {{"controlSize", kControlRecord},
+                                               {"lineSize", kLineRecord},
+                                               {"labelSize", kLabelRecord},
+                                               {"pictureSize", kPictureRecord},
                                                {"rectSize", kRectRecord}};
   for (const auto& [name, size] : sizes) {
     j.Key(name);
@@ -569,9 +577,9 @@ const std::int32_t* Session::Changes() {
         const int i = lineStart_[kind] + id.index;
         const LineObject& l = *lines_[static_cast<std::size_t>(i)];
         const LineStroke s = StrokeOf(l);
-        lineRecords_.insert(lineRecords_.end(), {double(i), Shown(s.x1), Shown(s.y1), Shown(s.x2), Shown(s.y2),
-                                                 double(ColourOf(l.color)), double(s.width), double(l.visible),
-                                                 double(s.squareCaps)});
+        lineRecords_.insert(lineRecords_.end(),
+                            {double(i), Shown(s.x1), Shown(s.y1), Shown(s.x2), Shown(s.y2), double(ColourOf(l.color)),
+                             double(s.width), double(l.visible), double(s.squareCaps)});
         break;
       }
     }
@@ -583,7 +591,7 @@ const std::int32_t* Session::Changes() {
   if (ring) {
     const RingObject& r = o.choiceRing;
     const CursorCircle c = RingOf(r);
-    ringRecord_ = {Shown(c.cx), Shown(c.cy), Shown(c.radius), double(r.width), double(ColourOf(r.colour)),
+    ringRecord_ = {Shown(c.cx),    Shown(c.cy), Shown(c.radius), double(r.width), double(ColourOf(r.colour)),
                    double(c.shown)};
   }
 
@@ -595,7 +603,9 @@ const std::int32_t* Session::Changes() {
     field = AddressOf(captions_.data() + (field - 1));
   }
 
-  const auto count = [](std::size_t n, int size) { return static_cast<std::int32_t>(n / static_cast<std::size_t>(size)); };
+  const auto count = [](std::size_t n, int size) {
+    return static_cast<std::int32_t>(n / static_cast<std::size_t>(size));
+  };
   header_[kControls] = count(controlRecords_.size(), kControlRecord);
   header_[kControlsAt] = AddressOf(controlRecords_.data());
   header_[kLines] = count(lineRecords_.size(), kLineRecord);
