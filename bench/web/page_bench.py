@@ -16,7 +16,20 @@ With --step MODULE (bench/web's drag step built for the web as one
 script), it first runs that in a page of its own and prints its line
 "drag_step ...", the same step as under Node, in the browser's engine.
 
-Usage: page_bench.py PAGE [MOVES] [--step MODULE]
+With --breakdown the trace also holds the DevTools timeline, and where a
+frame's main-thread time goes is printed: the time a frame of the drag
+spends in each kind of work (script in the page's handlers and its
+animation frame, style, layout, paint, ...), nested kinds counted inside
+the ones that hold them, and the script's own time by function from V8's
+sampling profiler. The timeline's and the profiler's own cost makes the
+frames slower: read the shares, not the totals, from such a run.
+
+The same drag is also measured on a floor page, which takes the pointer
+as the lesson's drawing area does and asks for an animation frame on every
+move, doing nothing in it: what a frame costs this browser and this
+harness when the page does no work of its own.
+
+Usage: page_bench.py PAGE [MOVES] [--step MODULE] [--breakdown]
 """
 import json
 import os
@@ -36,10 +49,11 @@ import harness  # noqa: E402
 # Few categories, so the trace buffer holds a whole drag: top-level tasks,
 # and the frames' own events (BeginMainFrame, PipelineReporter).
 CATEGORIES = "toplevel,benchmark"
+TIMELINE = "devtools.timeline"
 CHUNK = 100
 
 
-def browser():
+def browser(categories=CATEGORIES):
     o = webdriver.ChromeOptions()
     o.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
     profile = tempfile.mkdtemp(prefix="lesson-bench-profile-")
@@ -50,7 +64,7 @@ def browser():
         o.add_argument(a)
     o.set_capability("goog:loggingPrefs", {"performance": "ALL", "browser": "ALL"})
     o.add_experimental_option("perfLoggingPrefs", {"enableNetwork": False, "enablePage": False,
-                                                   "traceCategories": CATEGORIES})
+                                                   "traceCategories": categories})
     d = webdriver.Chrome(service=Service(shutil.which("chromedriver") or "/usr/bin/chromedriver"), options=o)
     d.profile_dir = profile
     harness.metrics(d, harness.WINDOW_W, harness.WINDOW_H)
@@ -73,6 +87,22 @@ def first_frame(driver, page):
     harness.wait_for(driver, lambda: driver.execute_script("return document.documentElement.dataset.ready === 'true'"),
                      what="the lesson to start")
     return driver.execute_script("return performance.getEntriesByName('lesson-first-frame')[0].startTime")
+
+
+def script_profile(profile, frames):
+    """Self time a frame by function (and where it is), from a V8 CPU profile."""
+    nodes = {n["id"]: n for n in profile["nodes"]}
+    own = {}
+    deltas = profile.get("timeDeltas", [])
+    for sample, dt in zip(profile.get("samples", []), deltas[1:] + [0]):
+        f = nodes[sample]["callFrame"]
+        key = "%s %s:%d" % (f["functionName"] or "(anonymous)", os.path.basename(f["url"]) or "-", f["lineNumber"] + 1)
+        own[key] = own.get(key, 0) + dt
+    print("script's own time by function (ms a frame, sampled):")
+    for key, us in sorted(own.items(), key=lambda kv: -kv[1])[:20]:
+        if key.startswith("(idle)") or key.startswith("(program)"):
+            continue
+        print("  %-60s %7.3f" % (key, us / 1000.0 / max(1, frames)))
 
 
 def drag(driver, moves):
@@ -150,7 +180,38 @@ def analyse(window, reads, events):
         rep = e.get("args", {}).get("frame_reporter", {}) or e.get("args", {}).get("chrome_frame_reporter", {})
         if rep.get("state") == "STATE_DROPPED":
             dropped += 1
-    return per_frame, intervals, dropped
+    # Where the frames' time went: each timeline event's own duration (its
+    # thread time where given) over the frames that handled a move.
+    kinds = {}
+    for e in main:
+        if TIMELINE in e.get("cat", "") and e["ts"] >= frames[0]:
+            kinds[e["name"]] = kinds.get(e["name"], 0) + e.get("tdur", e["dur"])
+    return per_frame, intervals, dropped, kinds
+
+
+FLOOR_PAGE = """<!DOCTYPE html><meta charset="utf-8"><title>floor</title>
+<style>html, body { margin: 0; height: 100%%; overflow: hidden; }
+#area { position: absolute; left: %dpx; top: %dpx; width: 802px; height: 626px; background: #fff; touch-action: none; }</style>
+<div id="area"></div>
+<script>
+const area = document.getElementById('area');
+let scheduled = false;
+area.addEventListener('pointerdown', (e) => area.setPointerCapture(e.pointerId));
+area.addEventListener('pointermove', (e) => {
+  area.getBoundingClientRect();
+  if (!scheduled) { scheduled = true; requestAnimationFrame(() => { scheduled = false; }); }
+});
+document.documentElement.dataset.ready = 'true';
+requestAnimationFrame(() => performance.mark('lesson-first-frame'));
+</script>
+"""
+
+
+def floor_page():
+    f = tempfile.NamedTemporaryFile("w", suffix=".html", prefix="lesson-floor-", delete=False, encoding="utf-8")
+    f.write(FLOOR_PAGE % (harness.AREA_LEFT, harness.AREA_TOP))
+    f.close()
+    return f.name
 
 
 def drag_step(driver, module):
@@ -173,22 +234,35 @@ def drag_step(driver, module):
 def main():
     args = sys.argv[1:]
     module = None
+    breakdown = "--breakdown" in args
+    if breakdown:
+        args.remove("--breakdown")
     if "--step" in args:
         k = args.index("--step")
         module = args[k + 1]
         del args[k:k + 2]
     page = os.path.abspath(args[0])
     moves = int(args[1]) if len(args) > 1 else 2000
-    driver = browser()
+    driver = browser(CATEGORIES + "," + TIMELINE if breakdown else CATEGORIES)
     try:
         if module:
             print(drag_step(driver, module), "(in Chromium)")
+        floor = floor_page()
+        first_frame(driver, floor)
+        harness.settle(driver)
+        floor_frames = analyse(*drag(driver, moves))[0]
+        os.unlink(floor)
         opens = [first_frame(driver, page) for _ in range(5)]
         harness.settle(driver)
+        if breakdown:
+            driver.execute_cdp_cmd("Profiler.enable", {})
+            driver.execute_cdp_cmd("Profiler.setSamplingInterval", {"interval": 100})
+            driver.execute_cdp_cmd("Profiler.start", {})
         window, reads, events = drag(driver, moves)
+        profile = driver.execute_cdp_cmd("Profiler.stop", {})["profile"] if breakdown else None
     finally:
         harness.stop_browser(driver)
-    per_frame, intervals, dropped = analyse(window, reads, events)
+    per_frame, intervals, dropped, kinds = analyse(window, reads, events)
     refresh = statistics.median(intervals)
     med, worst = statistics.median(per_frame), max(per_frame)
     print("page: %s, %d bytes (%.0f KB; target at most 1 MB)" % (page, os.path.getsize(page),
@@ -197,9 +271,17 @@ def main():
           (statistics.median(opens), min(opens), max(opens)))
     print("drag: %d moves in %.1f s, %d frames with a move, refresh interval %.2f ms" %
           (moves, (window[1] - window[0]) / 1e6, len(per_frame), refresh))
-    print("main-thread time a frame: median %.2f ms (%.0f %% of the interval; target at most 25 %%), max %.2f ms" %
-          (med, 100 * med / refresh, worst))
+    print("main-thread time a frame: median %.2f ms (target at most 1 ms; %.0f %% of the interval), "
+          "max %.2f ms (target at most 3 ms)" % (med, 100 * med / refresh, worst))
+    fmed, fworst = statistics.median(floor_frames), max(floor_frames)
+    print("  the floor page, same drag: median %.2f ms, max %.2f ms; the lesson / the floor: median %.2f, max %.2f" %
+          (fmed, fworst, med / fmed, worst / fworst))
     print("frames dropped during the drag: %d (target 0; the moments the trace is read are left out)" % dropped)
+    if breakdown:
+        print("where a frame's main-thread time goes (ms a frame, nested kinds inside the ones that hold them):")
+        for name, us in sorted(kinds.items(), key=lambda kv: -kv[1])[:25]:
+            print("  %-40s %7.3f" % (name, us / 1000.0 / max(1, len(per_frame))))
+        script_profile(profile, len(per_frame))
 
 
 if __name__ == "__main__":

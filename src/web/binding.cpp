@@ -1,11 +1,12 @@
 // The browser shell's view of the lesson: a few C functions the page calls.
 // The page forwards clicks and pointer events here and, once per animation
 // frame, asks what changed since its last look (web_changes): the lesson's
-// own record of changes, as one JSON text, with the raster's changed
-// rectangles converted to RGBA in place, so the page copies only those.
-// Requests to the page (the name dialog, printing, a message, quitting)
-// travel in the same text; their answers come back through web_answer and
-// web_printed, as the platform's continuations expect.
+// own record of changes, as fixed-layout number records the page reads in
+// the module's memory, with the raster's changed rectangles converted to
+// RGBA in place, so the page copies only those. Requests to the page (the
+// name dialog, printing, a message, quitting) come with the frame they
+// belong to; their answers come back through web_answer and web_printed,
+// as the platform's continuations expect.
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
@@ -218,6 +219,47 @@ class WebPlatform : public Platform {
 
 // --- What the page shows ---------------------------------------------------
 
+// A frame as the page reads it, without text: a header of 32-bit numbers
+// (how many records of each kind, and where they are) and, per kind of
+// change, a run of fixed-size records in the session's memory, which the
+// page reads through typed views of the module's memory. Captions travel as
+// UTF-8 addresses, and only where a caption changed since the page was last
+// told it (0 where it did not). What the lesson asked of the page (the name
+// dialog, print, messages, quit) and the title change seldom: they come as a
+// small JSON text, on the frames where they occur. The page learns the
+// fields' places from the layout (WriteFrameFormat), so both read one table.
+enum Field : int {
+  kControls,
+  kControlsAt,  // Int32: index, enabled, visible, on, bold, caption
+  kLines,
+  kLinesAt,  // Float64: index, x1, y1, x2, y2, colour, width, visible, square caps
+  kLabels,
+  kLabelsAt,  // Int32: index, caption, left, top, visible
+  kPictures,
+  kPicturesAt,  // Int32: index, left, top
+  kShape,
+  kShapeAt,  // Float64: cx, cy, radius, shown (one record, or none)
+  kRing,
+  kRingAt,  // Float64: cx, cy, radius, width, colour, shown
+  kRects,
+  kRectsAt,   // Int32: left, top, width, height
+  kRequests,  // the JSON text's address, or 0
+  kFieldCount
+};
+constexpr int kControlRecord = 6, kLineRecord = 9, kLabelRecord = 5, kPictureRecord = 3, kShapeRecord = 4,
+              kRingRecord = 6, kRectRecord = 4;
+
+std::int32_t AddressOf(const void* p) { return static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(p)); }
+
+std::int32_t ColourOf(Rgb c) { return (c.r << 16) | (c.g << 8) | c.b; }
+
+// A place as the page shows it: far places (a parked segment, a drag far
+// outside) stay finite.
+double Shown(double v) {
+  if (!std::isfinite(v)) v = v < 0 ? -1e6 : 1e6;
+  return std::clamp(v, -1e6, 1e6);
+}
+
 class Session {
  public:
   Session() : lesson_(&platform_) {
@@ -226,12 +268,22 @@ class Session {
     rgba_.assign(static_cast<std::size_t>(r.Width()) * r.Height(), 0xffffffffu);
     for (int i = 0; i < 256; ++i) {
       const Rgb c = PaletteRgb(i);
-      palette_[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>(c.r) |
-                                              (static_cast<std::uint32_t>(c.g) << 8) |
+      palette_[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>(c.r) | (static_cast<std::uint32_t>(c.g) << 8) |
                                               (static_cast<std::uint32_t>(c.b) << 16) | 0xff000000u;
     }
-    lesson_.overlay().ForEachLine([this](OverlayId id, const LineObject&) { lineIds_.push_back(id); });
-    lesson_.overlay().ForEachLabel([this](OverlayId id, const LabelObject&) { labelIds_.push_back(id); });
+    // The page's order of lines and labels, and where each kind starts in
+    // it: a reported object is found by its index, not looked for.
+    lesson_.overlay().ForEachLine([this](OverlayId id, const LineObject& l) {
+      auto& first = lineStart_[static_cast<std::size_t>(id.kind)];
+      if (first < 0) first = static_cast<int>(lines_.size()) - id.index;
+      lines_.push_back(&l);
+    });
+    lesson_.overlay().ForEachLabel([this](OverlayId id, const LabelObject& l) {
+      auto& first = labelStart_[static_cast<std::size_t>(id.kind)];
+      if (first < 0) first = static_cast<int>(labels_.size()) - id.index;
+      labels_.push_back(&l);
+    });
+    labelSent_.resize(labels_.size());
   }
 
   std::uint8_t* Rgba() { return reinterpret_cast<std::uint8_t*>(rgba_.data()); }
@@ -239,23 +291,70 @@ class Session {
   WebPlatform& platform() { return platform_; }
 
   const std::string& Layout();
-  const std::string& Changes();
+  const std::int32_t* Changes();
 
  private:
+  static constexpr std::size_t kKinds = static_cast<std::size_t>(OverlayKind::ChoiceRing) + 1;
+
   void WriteControl(Ctl c);
+  void WriteLabel(int i);
   void WriteRaster(const std::vector<PixelRect>& rects);
+  // Where the page is told `caption`: its offset in captions_ plus one, or
+  // 0 when the page was last told the same.
+  std::int32_t Caption(std::optional<std::string>& sent, const std::string& caption);
+  void WriteRequests(bool title);
 
   WebPlatform platform_;
   Lesson lesson_;
   Json json_;
-  std::vector<OverlayId> lineIds_, labelIds_;  // the page's order of lines and labels
+  std::vector<const LineObject*> lines_;
+  std::vector<const LabelObject*> labels_;
+  std::array<int, kKinds> lineStart_ = MakeStarts(), labelStart_ = MakeStarts();
+  std::array<std::optional<std::string>, kControlCount> controlSent_;
+  std::vector<std::optional<std::string>> labelSent_;
+
+  std::array<std::int32_t, kFieldCount> header_{};
+  std::vector<std::int32_t> controlRecords_, labelRecords_, pictureRecords_, rectRecords_;
+  std::vector<double> lineRecords_;
+  std::array<double, kShapeRecord> shapeRecord_{};
+  std::array<double, kRingRecord> ringRecord_{};
+  std::string captions_;  // the changed captions of this frame, each ended by a NUL
+  // The record fields that name one of them, as offsets to be made addresses.
+  std::vector<std::pair<std::vector<std::int32_t>*, std::size_t>> captionSlots_;
+
   std::array<std::uint32_t, 256> palette_{};
   std::vector<std::uint32_t> rgba_;
+
+  static std::array<int, kKinds> MakeStarts() {
+    std::array<int, kKinds> a{};
+    a.fill(-1);
+    return a;
+  }
 };
 
-int IndexOf(const std::vector<OverlayId>& ids, OverlayId id) {
-  const auto it = std::find(ids.begin(), ids.end(), id);
-  return it == ids.end() ? -1 : static_cast<int>(it - ids.begin());
+// Writes the frame's fields and record sizes into the layout, so the page
+// reads the frame by the same table the module writes it by.
+void WriteFrameFormat(Json& j) {
+  j.Open('{');
+  const std::pair<const char*, int> fields[] = {
+      {"controls", kControls}, {"controlsAt", kControlsAt}, {"lines", kLines},       {"linesAt", kLinesAt},
+      {"labels", kLabels},     {"labelsAt", kLabelsAt},     {"pictures", kPictures}, {"picturesAt", kPicturesAt},
+      {"shape", kShape},       {"shapeAt", kShapeAt},       {"ring", kRing},         {"ringAt", kRingAt},
+      {"rects", kRects},       {"rectsAt", kRectsAt},       {"requests", kRequests}};
+  for (const auto& [name, at] : fields) {
+    j.Key(name);
+    j.Int(at);
+  }
+  const std::pair<const char*, int> sizes[] = {{"controlSize", kControlRecord},
+                                               {"lineSize", kLineRecord},
+                                               {"labelSize", kLabelRecord},
+                                               {"pictureSize", kPictureRecord},
+                                               {"rectSize", kRectRecord}};
+  for (const auto& [name, size] : sizes) {
+    j.Key(name);
+    j.Int(size);
+  }
+  j.Close('}');
 }
 
 const std::string& Session::Layout() {
@@ -350,7 +449,7 @@ const std::string& Session::Layout() {
   });
   j.Close(']');
   j.Key("lines");
-  j.Int(static_cast<long>(lineIds_.size()));
+  j.Int(static_cast<long>(lines_.size()));
   j.Key("pictures");
   j.Open('[');
   for (const PictureObject* p : {&lesson_.overlay().pictureL, &lesson_.overlay().pictureM}) {
@@ -375,28 +474,39 @@ const std::string& Session::Layout() {
   j.Int(lesson_.raster().Width());
   j.Int(lesson_.raster().Height());
   j.Close(']');
+  j.Key("frame");
+  WriteFrameFormat(j);
   j.Close('}');
   return j.Text();
 }
 
+std::int32_t Session::Caption(std::optional<std::string>& sent, const std::string& caption) {
+  if (sent && *sent == caption) return 0;
+  sent = caption;
+  const std::size_t at = captions_.size();
+  captions_.append(caption);
+  captions_.push_back('\0');
+  return static_cast<std::int32_t>(at + 1);
+}
+
 void Session::WriteControl(Ctl c) {
-  Json& j = json_;
   const ControlState& s = lesson_.ctl(c);
-  j.Open('[');
-  j.Int(static_cast<int>(c));
-  j.Bool(s.enabled);
-  j.Bool(s.visible);
-  j.Bool(LayoutOf(c).kind == Kind::OptionButton ? s.selected : s.checked);
-  j.Bool(s.bold);
-  j.String(s.caption);
-  j.Close(']');
+  const int i = static_cast<int>(c);
+  const bool on = LayoutOf(c).kind == Kind::OptionButton ? s.selected : s.checked;
+  const std::int32_t caption = Caption(controlSent_[static_cast<std::size_t>(i)], s.caption);
+  if (caption != 0) captionSlots_.emplace_back(&controlRecords_, controlRecords_.size() + 5);
+  controlRecords_.insert(controlRecords_.end(), {i, s.enabled, s.visible, on, s.bold, caption});
+}
+
+void Session::WriteLabel(int i) {
+  const LabelObject& l = *labels_[static_cast<std::size_t>(i)];
+  const std::int32_t caption = Caption(labelSent_[static_cast<std::size_t>(i)], l.caption);  // shown as plain text
+  if (caption != 0) captionSlots_.emplace_back(&labelRecords_, labelRecords_.size() + 1);
+  labelRecords_.insert(labelRecords_.end(), {i, caption, WholePixel(l.left), WholePixel(l.top), l.visible});
 }
 
 // Exactly the rectangles the lesson reports, converted to RGBA.
 void Session::WriteRaster(const std::vector<PixelRect>& rects) {
-  Json& j = json_;
-  j.Key("rects");
-  j.Open('[');
   const Raster& raster = lesson_.raster();
   for (const PixelRect& r : rects) {
     for (int y = r.top; y < r.top + r.height; ++y) {
@@ -404,119 +514,23 @@ void Session::WriteRaster(const std::vector<PixelRect>& rects) {
       std::uint32_t* dst = rgba_.data() + static_cast<std::size_t>(y) * raster.Width() + r.left;
       for (int x = 0; x < r.width; ++x) dst[x] = palette_[src[x]];
     }
-    j.Open('[');
-    j.Int(r.left);
-    j.Int(r.top);
-    j.Int(r.width);
-    j.Int(r.height);
-    j.Close(']');
+    rectRecords_.insert(rectRecords_.end(), {r.left, r.top, r.width, r.height});
   }
-  j.Close(']');
 }
 
-const std::string& Session::Changes() {
-  const lesson::Changes ch = lesson_.TakeChanges();
+void Session::WriteRequests(bool title) {
+  Requests& rq = platform_.requests;
+  if (!title && !rq.askName && !rq.print && rq.messages.empty() && !rq.quit) {
+    header_[kRequests] = 0;
+    return;
+  }
   Json& j = json_;
   j.Clear();
   j.Open('{');
-  if (ch.title) {
+  if (title) {
     j.Key("title");
     j.String(lesson_.title());
   }
-
-  j.Key("controls");
-  j.Open('[');
-  for (const Ctl c : ch.controls) WriteControl(c);
-  j.Close(']');
-
-  const Overlay& o = lesson_.overlay();
-  std::vector<int> lines, labels;
-  std::array<bool, 2> pictures{};
-  bool shape = false, ring = false;
-  for (const OverlayId& id : ch.overlay) {
-    switch (id.kind) {
-      case OverlayKind::VertexLetter:
-      case OverlayKind::MarkLetter:
-      case OverlayKind::NameLabel: labels.push_back(IndexOf(labelIds_, id)); break;
-      case OverlayKind::PictureL: pictures[0] = true; break;
-      case OverlayKind::PictureM: pictures[1] = true; break;
-      case OverlayKind::EraserCursor: shape = true; break;
-      case OverlayKind::ChoiceRing: ring = true; break;
-      default: lines.push_back(IndexOf(lineIds_, id)); break;
-    }
-  }
-
-  j.Key("lines");
-  j.Open('[');
-  int at = 0;
-  o.ForEachLine([&](OverlayId, const LineObject& l) {
-    const int i = at++;
-    if (std::find(lines.begin(), lines.end(), i) == lines.end()) return;
-    const LineStroke s = StrokeOf(l);
-    j.Open('[');
-    j.Int(i);
-    for (double v : {s.x1, s.y1, s.x2, s.y2}) j.Number(v);
-    j.Colour(l.color);
-    j.Int(s.width);
-    j.Bool(l.visible);
-    j.Bool(s.squareCaps);
-    j.Close(']');
-  });
-  j.Close(']');
-
-  j.Key("labels");
-  j.Open('[');
-  at = 0;
-  o.ForEachLabel([&](OverlayId, const LabelObject& l) {
-    const int i = at++;
-    if (std::find(labels.begin(), labels.end(), i) == labels.end()) return;
-    j.Open('[');
-    j.Int(i);
-    j.String(l.caption);  // the page shows it as plain text
-    j.Int(WholePixel(l.left));
-    j.Int(WholePixel(l.top));
-    j.Bool(l.visible);
-    j.Close(']');
-  });
-  j.Close(']');
-
-  j.Key("pictures");
-  j.Open('[');
-  const PictureObject* pics[] = {&o.pictureL, &o.pictureM};
-  for (int i = 0; i < 2; ++i) {
-    if (!pictures[static_cast<std::size_t>(i)]) continue;
-    j.Open('[');
-    j.Int(i);
-    j.Int(WholePixel(pics[i]->left));
-    j.Int(WholePixel(pics[i]->top));
-    j.Close(']');
-  }
-  j.Close(']');
-
-  if (shape) {
-    const CursorCircle c = CircleOf(o.eraserCursor);
-    j.Key("shape");
-    j.Open('[');
-    for (double v : {c.cx, c.cy, c.radius}) j.Number(v);
-    j.Bool(c.shown);
-    j.Close(']');
-  }
-
-  if (ring) {
-    const RingObject& r = o.choiceRing;
-    const CursorCircle c = RingOf(r);
-    j.Key("ring");
-    j.Open('[');
-    for (double v : {c.cx, c.cy, c.radius}) j.Number(v);
-    j.Int(r.width);
-    j.Colour(r.colour);
-    j.Bool(c.shown);
-    j.Close(']');
-  }
-
-  WriteRaster(ch.raster);
-
-  Requests& rq = platform_.requests;
   if (rq.askName) {
     j.Key("askName");
     j.Open('[');
@@ -542,7 +556,87 @@ const std::string& Session::Changes() {
   }
   rq = Requests{};
   j.Close('}');
-  return j.Text();
+  header_[kRequests] = AddressOf(j.Text().c_str());
+}
+
+const std::int32_t* Session::Changes() {
+  const lesson::Changes ch = lesson_.TakeChanges();
+  controlRecords_.clear();
+  lineRecords_.clear();
+  labelRecords_.clear();
+  pictureRecords_.clear();
+  rectRecords_.clear();
+  captions_.clear();
+  captionSlots_.clear();
+
+  for (const Ctl c : ch.controls) WriteControl(c);
+
+  const Overlay& o = lesson_.overlay();
+  bool shape = false, ring = false;
+  for (const OverlayId& id : ch.overlay) {
+    const auto kind = static_cast<std::size_t>(id.kind);
+    switch (id.kind) {
+      case OverlayKind::VertexLetter:
+      case OverlayKind::MarkLetter:
+      case OverlayKind::NameLabel: WriteLabel(labelStart_[kind] + id.index); break;
+      case OverlayKind::PictureL:
+      case OverlayKind::PictureM: {
+        const PictureObject& p = id.kind == OverlayKind::PictureL ? o.pictureL : o.pictureM;
+        pictureRecords_.insert(pictureRecords_.end(),
+                               {id.kind == OverlayKind::PictureL ? 0 : 1, WholePixel(p.left), WholePixel(p.top)});
+        break;
+      }
+      case OverlayKind::EraserCursor: shape = true; break;
+      case OverlayKind::ChoiceRing: ring = true; break;
+      default: {
+        const int i = lineStart_[kind] + id.index;
+        const LineObject& l = *lines_[static_cast<std::size_t>(i)];
+        const LineStroke s = StrokeOf(l);
+        lineRecords_.insert(lineRecords_.end(),
+                            {double(i), Shown(s.x1), Shown(s.y1), Shown(s.x2), Shown(s.y2), double(ColourOf(l.color)),
+                             double(s.width), double(l.visible), double(s.squareCaps)});
+        break;
+      }
+    }
+  }
+  if (shape) {
+    const CursorCircle c = CircleOf(o.eraserCursor);
+    shapeRecord_ = {Shown(c.cx), Shown(c.cy), Shown(c.radius), double(c.shown)};
+  }
+  if (ring) {
+    const RingObject& r = o.choiceRing;
+    const CursorCircle c = RingOf(r);
+    ringRecord_ = {Shown(c.cx),    Shown(c.cy), Shown(c.radius), double(r.width), double(ColourOf(r.colour)),
+                   double(c.shown)};
+  }
+
+  WriteRaster(ch.raster);
+
+  // The captions' addresses, now that the text of them all stands still.
+  for (const auto& [records, slot] : captionSlots_) {
+    std::int32_t& field = (*records)[slot];
+    field = AddressOf(captions_.data() + (field - 1));
+  }
+
+  const auto count = [](std::size_t n, int size) {
+    return static_cast<std::int32_t>(n / static_cast<std::size_t>(size));
+  };
+  header_[kControls] = count(controlRecords_.size(), kControlRecord);
+  header_[kControlsAt] = AddressOf(controlRecords_.data());
+  header_[kLines] = count(lineRecords_.size(), kLineRecord);
+  header_[kLinesAt] = AddressOf(lineRecords_.data());
+  header_[kLabels] = count(labelRecords_.size(), kLabelRecord);
+  header_[kLabelsAt] = AddressOf(labelRecords_.data());
+  header_[kPictures] = count(pictureRecords_.size(), kPictureRecord);
+  header_[kPicturesAt] = AddressOf(pictureRecords_.data());
+  header_[kShape] = shape ? 1 : 0;
+  header_[kShapeAt] = AddressOf(shapeRecord_.data());
+  header_[kRing] = ring ? 1 : 0;
+  header_[kRingAt] = AddressOf(ringRecord_.data());
+  header_[kRects] = count(rectRecords_.size(), kRectRecord);
+  header_[kRectsAt] = AddressOf(rectRecords_.data());
+  WriteRequests(ch.title);
+  return header_.data();
 }
 
 std::unique_ptr<Session> session;
@@ -572,9 +666,10 @@ EMSCRIPTEN_KEEPALIVE void web_start() {
 // The control inventory and the overlay objects' fixed looks, as JSON.
 EMSCRIPTEN_KEEPALIVE const char* web_layout() { return session->Layout().c_str(); }
 
-// What changed since the last call, as JSON; valid until the next call.
-// The first call reports everything.
-EMSCRIPTEN_KEEPALIVE const char* web_changes() { return session->Changes().c_str(); }
+// What changed since the last call, as the frame's header (Session's
+// fields); it and the records it names stay valid until the next call. The
+// first call reports everything.
+EMSCRIPTEN_KEEPALIVE const std::int32_t* web_changes() { return session->Changes(); }
 
 // The raster as RGBA, row by row, brought up to date by web_changes in the
 // rectangles it reports.

@@ -520,107 +520,168 @@
 
   // --- Showing the model ----------------------------------------------------------
 
+  // What changed, read where the module wrote it: a header of counts and
+  // addresses and, per kind of change, fixed-size number records (the
+  // layout's `frame` names the fields and sizes). The only text is a caption
+  // that changed and, on the frames that have them, the lesson's requests.
+  // Each object is found by its index; what is already shown is not set again.
   function frame() {
     const L = lesson;
     if (!L || L.ended) return;
     L.scheduled = false;
-    const ch = JSON.parse(M.UTF8ToString(M._web_changes()));
-    if (ch.title !== undefined) document.title = ch.title;
-    for (const [i, enabled, visible, on, bold, caption] of ch.controls) showControl(L.controls[i], i, enabled, visible, on, bold, caption);
-    for (const [i, x1, y1, x2, y2, colour, width, visible, square] of ch.lines) showLine(L.lines[i], x1, y1, x2, y2, colour, width, visible, square);
-    for (const [i, caption, left, top, visible] of ch.labels) showLabel(L.labels[i], caption, left, top, visible);
-    for (const [i, left, top] of ch.pictures) move(L.pictures[i], left, top);
-    if (ch.shape) showShape(L.shape, ch.shape);
-    if (ch.ring) showRing(L.ring, ch.ring);
-    if (ch.rects.length) {
-      showRaster(L, ch.rects);
+    const F = LAYOUT.frame;
+    const h = M._web_changes() >> 2;
+    const text = (address) => (address ? M.UTF8ToString(address) : null);
+    const requests = M.HEAP32[h + F.requests] ? JSON.parse(M.UTF8ToString(M.HEAP32[h + F.requests])) : null;
+    if (requests && requests.title !== undefined) document.title = requests.title;
+    for (let k = 0, n = M.HEAP32[h + F.controls], at = M.HEAP32[h + F.controlsAt] >> 2; k < n; ++k, at += F.controlSize) {
+      const I = M.HEAP32;
+      showControl(L.controls[I[at]], I[at], I[at + 1] !== 0, I[at + 2] !== 0, I[at + 3] !== 0, I[at + 4] !== 0, text(I[at + 5]));
+    }
+    for (let k = 0, n = M.HEAP32[h + F.lines], at = M.HEAP32[h + F.linesAt] >> 3; k < n; ++k, at += F.lineSize) {
+      const D = M.HEAPF64;
+      showLine(L.lines[D[at]], D[at + 1], D[at + 2], D[at + 3], D[at + 4], D[at + 5], D[at + 6], D[at + 7] !== 0, D[at + 8] !== 0);
+    }
+    for (let k = 0, n = M.HEAP32[h + F.labels], at = M.HEAP32[h + F.labelsAt] >> 2; k < n; ++k, at += F.labelSize) {
+      const I = M.HEAP32;
+      showLabel(L.labels[I[at]], text(I[at + 1]), I[at + 2], I[at + 3], I[at + 4] !== 0);
+    }
+    for (let k = 0, n = M.HEAP32[h + F.pictures], at = M.HEAP32[h + F.picturesAt] >> 2; k < n; ++k, at += F.pictureSize) {
+      const I = M.HEAP32;
+      moveTo(L.pictures[I[at]], I[at + 1], I[at + 2]);
+    }
+    if (M.HEAP32[h + F.shape]) {
+      const at = M.HEAP32[h + F.shapeAt] >> 3, D = M.HEAPF64;
+      showShape(L.shape, D[at], D[at + 1], D[at + 2], D[at + 3] !== 0);
+    }
+    if (M.HEAP32[h + F.ring]) {
+      const at = M.HEAP32[h + F.ringAt] >> 3, D = M.HEAPF64;
+      showRing(L.ring, D[at], D[at + 1], D[at + 2], D[at + 3], D[at + 4], D[at + 5] !== 0);
+    }
+    const rects = M.HEAP32[h + F.rects];
+    if (rects) {
+      showRaster(L, M.HEAP32[h + F.rectsAt] >> 2, rects, F.rectSize);
       keepStill();
     }
-    serve(ch);
+    if (requests) serve(requests);
   }
 
+  // A colour of the module's records (0xRRGGBB) as the page writes it.
+  function colourOf(n) { return '#' + n.toString(16).padStart(6, '0'); }
+
+  // Sets an attribute only when it differs from what was set last.
+  function setOnce(e, shown, name, value) {
+    if (shown[name] === value) return;
+    shown[name] = value;
+    e.setAttribute(name, value);
+  }
+
+  function showDisplay(e, visible) {
+    const display = visible ? '' : 'none';
+    if (e.shownDisplay !== display) e.style.display = e.shownDisplay = display;
+  }
+
+  function showHidden(e, hidden) {
+    if (e.hidden !== hidden) e.hidden = hidden;
+  }
+
+  // An overlay element at its place, moved only when the place or its squeeze changed.
+  function moveTo(e, left, top) {
+    if (e.shownLeft === left && e.shownTop === top && e.shownSqueeze === e.squeeze) return;
+    e.shownLeft = left;
+    e.shownTop = top;
+    e.shownSqueeze = e.squeeze;
+    move(e, left, top);
+  }
+
+  // `caption` is null where it did not change since the module last told it.
   function showControl(s, i, enabled, visible, on, bold, caption) {
     const c = s.c;
+    if (caption === null) caption = s.caption;
+    s.caption = caption;
     if (s.input) {
-      s.input.disabled = !enabled;
-      s.input.checked = on;
-      s.root.classList.toggle('disabled', !enabled);
+      if (s.input.disabled !== !enabled) s.input.disabled = !enabled;
+      if (s.input.checked !== on) s.input.checked = on;
+      if (s.root.classList.contains('disabled') !== !enabled) s.root.classList.toggle('disabled', !enabled);
     } else if (c.kind === 'button') {
-      s.root.disabled = !enabled;
+      if (s.root.disabled !== !enabled) s.root.disabled = !enabled;
     }
     if (s.text && s.text.textContent !== caption) s.text.textContent = caption;
     if (c.kind !== 'canvas') {
-      s.root.style.fontWeight = bold ? '700' : '400';
-      if (c.kind === 'label') showWindowLabel(s, i, bold, caption);
+      const weight = bold ? '700' : '400';
+      if (s.weight !== weight) s.root.style.fontWeight = s.weight = weight;
+      // A hidden label's box waits until it is shown: no one sees it before.
+      if (c.kind === 'label' && visible) showWindowLabel(s, i, bold, caption);
       // A mode button is a toggle, its state the bold type; the rest act once.
-      if (c.mode) s.root.setAttribute('aria-pressed', bold ? 'true' : 'false');
+      if (c.mode) setOnce(s.root, s, 'aria-pressed', bold ? 'true' : 'false');
     }
-    s.root.hidden = !visible;
+    showHidden(s.root, !visible);
   }
 
   // Lines come as they are stroked: ends, width and caps.
   function showLine(l, x1, y1, x2, y2, colour, width, visible, square) {
-    if (!visible) {
-      l.style.display = 'none';
-      return;
+    if (visible) {
+      const shown = l.shown || (l.shown = {});
+      setOnce(l, shown, 'x1', x1);
+      setOnce(l, shown, 'y1', y1);
+      setOnce(l, shown, 'x2', x2);
+      setOnce(l, shown, 'y2', y2);
+      setOnce(l, shown, 'stroke', colourOf(colour));
+      setOnce(l, shown, 'stroke-width', width);
+      setOnce(l, shown, 'stroke-linecap', square ? 'square' : 'round');
     }
-    l.setAttribute('x1', x1);
-    l.setAttribute('y1', y1);
-    l.setAttribute('x2', x2);
-    l.setAttribute('y2', y2);
-    l.setAttribute('stroke', colour);
-    l.setAttribute('stroke-width', width);
-    l.setAttribute('stroke-linecap', square ? 'square' : 'round');
-    l.style.display = '';
+    showDisplay(l, visible);
   }
 
+  // `caption` is null where it did not change since the module last told it.
   function showLabel(s, caption, left, top, visible) {
     const d = s.d;
-    if (s.caption !== caption) {
+    if (caption !== null && s.caption !== caption) {
       s.root.textContent = caption;  // plain text, whatever a pupil typed
       s.caption = caption;
       // An empty label keeps its layout width (the name label's white patch).
       const box = captionBox(d.style, d.style.bold, s.stretch, caption, d.emptyWidth);
       fitCaption(s.root, box, s.stretch, box.width, box.height);
     }
-    move(s.root, left, top);
-    s.root.hidden = !visible;
+    // A hidden letter is moved when it is shown again (its record has its place).
+    if (visible) moveTo(s.root, left, top);
+    showHidden(s.root, !visible);
   }
 
   // The eraser cursor as it is drawn: a circle, 1 pixel wide.
-  function showShape(circle, [cx, cy, r, shown]) {
-    if (!shown) {
-      circle.style.display = 'none';
-      return;
+  function showShape(circle, cx, cy, r, shown) {
+    if (shown) {
+      const was = circle.shown || (circle.shown = {});
+      setOnce(circle, was, 'cx', cx);
+      setOnce(circle, was, 'cy', cy);
+      setOnce(circle, was, 'r', r);
     }
-    circle.setAttribute('cx', cx);
-    circle.setAttribute('cy', cy);
-    circle.setAttribute('r', r);
-    circle.style.display = '';
+    showDisplay(circle, shown);
   }
 
-  function showRing(circle, [cx, cy, radius, width, colour, shown]) {
-    if (!shown) {
-      circle.style.display = 'none';
-      return;
+  function showRing(circle, cx, cy, radius, width, colour, shown) {
+    if (shown) {
+      const was = circle.shown || (circle.shown = {});
+      setOnce(circle, was, 'cx', cx);
+      setOnce(circle, was, 'cy', cy);
+      setOnce(circle, was, 'r', radius);
+      setOnce(circle, was, 'stroke', colourOf(colour));
+      setOnce(circle, was, 'stroke-width', width);
     }
-    circle.setAttribute('cx', cx);
-    circle.setAttribute('cy', cy);
-    circle.setAttribute('r', radius);
-    circle.setAttribute('stroke', colour);
-    circle.setAttribute('stroke-width', width);
-    circle.style.display = '';
+    showDisplay(circle, shown);
   }
 
-  // The module converted the changed pixels in place; only their boxes are copied.
-  function showRaster(L, rects) {
+  // The module converted the changed pixels in place; only their boxes are
+  // copied. The rectangles are `n` records of `size` Int32s from `at`.
+  function showRaster(L, at, n, size) {
     const buffer = M.HEAPU8.buffer;
     if (L.imageBuffer !== buffer) {  // memory grew: a new view of the same pixels
       const [w, h] = L.layout.raster;
       L.image = new ImageData(new Uint8ClampedArray(buffer, M._web_rgba(), w * h * 4), w, h);
       L.imageBuffer = buffer;
     }
-    for (const [x, y, w, h] of rects) L.ctx.putImageData(L.image, 0, 0, x, y, w, h);
+    const I = M.HEAP32;
+    for (let k = 0; k < n; ++k, at += size) L.ctx.putImageData(L.image, 0, 0, I[at], I[at + 1], I[at + 2], I[at + 3]);
   }
 
   // --- Services of the page ---------------------------------------------------------
@@ -689,10 +750,20 @@
     return L.still;
   }
 
+  // While the raster keeps changing (a drag) one timer waits and is sent on
+  // by what is left, rather than one set and cleared every frame.
   function keepStill() {
     const L = lesson;
-    clearTimeout(L.stillTimer);
-    L.stillTimer = setTimeout(() => takeStill(1), STILL_DELAY_MS);
+    L.stillDue = performance.now() + STILL_DELAY_MS;
+    if (L.stillTimer) return;
+    const wait = (ms) => {
+      L.stillTimer = setTimeout(() => {
+        const left = L.stillDue - performance.now();
+        if (left > 0) wait(left);
+        else takeStill(1);
+      }, ms);
+    };
+    wait(STILL_DELAY_MS);
   }
 
   function preparePrint() {

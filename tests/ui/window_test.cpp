@@ -270,6 +270,40 @@ TEST_F(Window, MeasuresStayAlignedOnTheRightWhenTheirDigitsChange) {
   EXPECT_EQ(a->y(), 144);
 }
 
+// The angles' names, the measures and their degrees are hidden at start:
+// shown later, after their captions changed unseen (before they were first
+// shown, and again while hidden since), each has its font and the box of the
+// caption it shows.
+TEST_F(Window, LabelsHiddenAtStartTakeTheirFontAndBoxWhenShown) {
+  const auto shownAsTheyShouldBe = [&](const char* when) {
+    for (int i = 0; i < 3; ++i) {
+      for (const Ctl c : {AngleName(i), MeasureLabel(i), DegreeLabel(i)}) {
+        const ControlLayout& item = LayoutOf(c);
+        const auto* l = static_cast<QLabel*>(window->widget(c));
+        ASSERT_TRUE(l->isVisible()) << item.name << when;
+        EXPECT_EQ(l->text().toStdString(), form().ctl(c).caption) << item.name << when;
+        const QFont font = item.alignRight ? MeasureFont(item.style) : FontFor(item.style, form().ctl(c).bold);
+        EXPECT_EQ(l->font(), font) << item.name << when;
+        if (!item.sizedToText) continue;
+        const QSize size = TextBoxSize(font, l->text(), item.width);
+        const PixelBox place = LabelPlace(item, CaptionBox{size.width(), size.height()});
+        EXPECT_EQ(l->geometry(), QRect(place.left, place.top, place.width, place.height)) << item.name << when;
+      }
+    }
+  };
+  Press(At(300, 350));
+  Move(At(300, 160));  // a is 2 degrees
+  Release(At(300, 160));
+  ClickOn(Ctl::MeasuresBox);
+  shownAsTheyShouldBe(" first shown");
+  ClickOn(Ctl::MeasuresBox);
+  Press(At(300, 160));
+  Move(At(300, 350));  // back where the measures have two digits each
+  Release(At(300, 350));
+  ClickOn(Ctl::MeasuresBox);
+  shownAsTheyShouldBe(" shown again");
+}
+
 TEST_F(Window, OptionButtonsShowOnlyTheModelsSelection) {
   ClickOn(Ctl::MemoButton);
   ClickOn(PenOption(7));  // the thick eraser

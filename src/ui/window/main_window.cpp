@@ -168,8 +168,8 @@ void MainWindow::Build() {
       }
       w->setPalette(p);
     }
-    fonts_[i] = ControlFonts(c);
-    if (c.kind != Kind::Canvas) w->setFont(fonts_[i][c.style.bold ? 1 : 0]);
+    // A control hidden at start gets its font when it is first shown (ShowControl).
+    if (c.kind != Kind::Canvas && lesson_.ctl(id).visible) w->setFont(FontOf(id, c.style.bold));
     SetAccessibleText(w, id);
     widgets_[i] = w;
   }
@@ -210,13 +210,19 @@ QSize MainWindow::BoxOf(Ctl id, bool bold, const QString& caption) {
   constexpr qsizetype kLongest = 16, kMost = 1024;
   QHash<QString, QSize>& boxes = boxes_[static_cast<std::size_t>(id)][bold ? 1 : 0];
   if (const auto it = boxes.constFind(caption); it != boxes.constEnd()) return *it;
-  const CaptionBox box = CaptionBoxFor(fonts_[static_cast<std::size_t>(id)][bold ? 1 : 0], caption, LayoutOf(id).width);
+  const CaptionBox box = CaptionBoxFor(FontOf(id, bold), caption, LayoutOf(id).width);
   const QSize size(box.width, box.height);
   if (caption.size() <= kLongest) {
     if (boxes.size() >= kMost) boxes.clear();
     boxes.insert(caption, size);
   }
   return size;
+}
+
+const QFont& MainWindow::FontOf(Ctl id, bool bold) {
+  std::optional<std::array<QFont, 2>>& fonts = fonts_[static_cast<std::size_t>(id)];
+  if (!fonts) fonts = ControlFonts(LayoutOf(id));
+  return (*fonts)[bold ? 1 : 0];
 }
 
 void MainWindow::ShowControl(Ctl id) {
@@ -226,10 +232,16 @@ void MainWindow::ShowControl(Ctl id) {
   QWidget* w = widget(id);
 
   if (w->isEnabled() != c.enabled) w->setEnabled(c.enabled);
-  const QFont& font = fonts_[static_cast<std::size_t>(id)][c.bold ? 1 : 0];
-  const bool fontChanged = w->font() != font;
-  if (fontChanged) w->setFont(font);
+  // A hidden control's font, and a hidden label's box, wait until it is
+  // shown: no one sees them before, and the first frame need not wait.
+  bool fontChanged = false;
+  if (c.visible) {
+    const QFont& font = FontOf(id, c.bold);
+    fontChanged = w->font() != font;
+    if (fontChanged) w->setFont(font);
+  }
   const QString caption = ToQString(c.caption);
+  bool& boxDue = boxDue_[static_cast<std::size_t>(id)];
 
   switch (item.kind) {
     case Kind::Button:
@@ -244,9 +256,11 @@ void MainWindow::ShowControl(Ctl id) {
     }
     case Kind::Label: {
       auto* l = static_cast<QLabel*>(w);
-      if (l->text() == caption && !fontChanged) break;
+      if (l->text() == caption && !fontChanged && !(boxDue && c.visible)) break;
       l->setText(caption);
       if (item.sizedToText) {
+        boxDue = !c.visible;
+        if (boxDue) break;
         const QSize size = BoxOf(id, c.bold, caption);
         const PixelBox place = LabelPlace(item, CaptionBox{size.width(), size.height()});
         const QRect geometry(place.left, place.top, place.width, place.height);

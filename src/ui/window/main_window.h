@@ -10,6 +10,7 @@
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <optional>
 
 #include "controls/layout_rules.h"
 #include "lesson/lesson.h"
@@ -52,14 +53,21 @@ class MainWindow : public QWidget {
   void ShowControl(Ctl c);
   // The box a label's caption takes in its font.
   QSize BoxOf(Ctl id, bool bold, const QString& caption);
+  // A control's font, regular or bold, made when first asked for.
+  const QFont& FontOf(Ctl id, bool bold);
 
   Lesson lesson_;
   FramePacer pacer_{[this] { Refresh(); }};
   bool watchingScreen_ = false;
   std::array<QWidget*, kControlCount> widgets_{};
-  // Each control's font, regular and bold, made once: the measures' faces
-  // are measured to fit, and their captions change at every step of a drag.
-  std::array<std::array<QFont, 2>, kControlCount> fonts_{};
+  // Each control's font, regular and bold, made once, when the control is
+  // first shown: the measures' faces are measured to fit (which the first
+  // frame need not wait for while they are hidden), and their captions
+  // change at every step of a drag.
+  std::array<std::optional<std::array<QFont, 2>>, kControlCount> fonts_{};
+  // The sized labels whose caption changed while they were hidden: their box
+  // is measured when they are shown.
+  std::array<bool, kControlCount> boxDue_{};
   // The boxes of the captions each label has shown, regular and bold: a
   // drag of a vertex sweeps the measures through more numbers than a shared
   // cache of a few recent boxes keeps.
