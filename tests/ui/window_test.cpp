@@ -65,7 +65,11 @@ class Window : public ::testing::Test {
   void Press(QPoint p, Qt::MouseButton b = Qt::LeftButton) { QTest::mousePress(handle(), b, {}, p); }
   void Move(QPoint p) { QTest::mouseMove(handle(), p); }
   void Release(QPoint p, Qt::MouseButton b = Qt::LeftButton) { QTest::mouseRelease(handle(), b, {}, p); }
-  void ClickOn(Ctl c) { QTest::mouseClick(handle(), Qt::LeftButton, {}, CentreOf(window->widget(c))); }
+  // A click, then its frame (at once, or with the next refresh after another frame).
+  void ClickOn(Ctl c) {
+    QTest::mouseClick(handle(), Qt::LeftButton, {}, CentreOf(window->widget(c)));
+    AwaitFrame();
+  }
 
   bool Bold(Ctl c) { return window->widget(c)->font().bold(); }
   bool Shown(Ctl c) { return window->widget(c)->isVisible(); }
@@ -284,6 +288,7 @@ TEST_F(Window, OptionButtonsShowOnlyTheModelsSelection) {
   QWidget* thickRed = window->widget(PenOption(4));
   ASSERT_LT(static_cast<QAbstractButton*>(thickRed)->sizeHint().width(), 37);
   QTest::mouseClick(handle(), Qt::LeftButton, {}, thickRed->mapTo(window.get(), QPoint(37, 8)));
+  AwaitFrame();
   EXPECT_EQ(form().tools.penWidth, 6);
   EXPECT_TRUE(static_cast<QAbstractButton*>(thickRed)->isChecked());
   // A greyed colour button of the line tool takes no click.

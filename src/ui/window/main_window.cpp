@@ -145,7 +145,7 @@ void MainWindow::Build() {
       }
       case Kind::Canvas:
         canvas_ = new CanvasWidget(
-            lesson_, [this](bool move) { move ? pacer_.Moved() : pacer_.ShowNow(); }, this);
+            lesson_, [this](bool move) { move ? pacer_.Changed() : pacer_.ShowNow(); }, this);
         w = canvas_;
         break;
     }
@@ -184,9 +184,11 @@ void MainWindow::Build() {
 }
 
 void MainWindow::OnClick(Ctl c) {
-  // A gesture the click ends on the canvas is shown with the click.
+  // The model takes every click as it comes; the screen shows it at once when
+  // idle, else with the next refresh, so a burst of clicks costs one frame per
+  // refresh. A gesture the click ends on the canvas is shown with the click.
   lesson_.Click(c);
-  pacer_.ShowNow();
+  pacer_.Changed();
 }
 
 void MainWindow::showEvent(QShowEvent* e) {

@@ -37,10 +37,10 @@ class MainWindow : public QWidget {
   CanvasWidget* canvas() const { return canvas_; }
 
   // Shows what changed in the lesson since it was last asked. After an
-  // event the pacer calls it: at once, or for pointer moves with the next
-  // frame (FramePacer).
+  // event the pacer calls it: at once when the screen is idle, else with the
+  // next refresh (FramePacer).
   void Refresh();
-  // Pointer moves wait to be shown with the next frame.
+  // Events wait to be shown with the next frame.
   bool framePending() const { return pacer_.pending(); }
 
  protected:
