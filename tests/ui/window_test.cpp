@@ -297,6 +297,21 @@ TEST_F(Window, OptionButtonsShowOnlyTheModelsSelection) {
   EXPECT_TRUE(form().ctl(PenOption(4)).selected);
 }
 
+// Clicks faster than the display refreshes: a control the click before
+// enabled takes the next click even before the frame that shows it enabled.
+TEST_F(Window, AClickRightAfterTheClickThatEnabledAControlIsTaken) {
+  ClickOn(Ctl::MemoButton);  // a frame just out: the next click's frame waits
+  ASSERT_FALSE(window->widget(LineColourOption(0))->isEnabled());
+  const auto click = [&](Ctl c) { QTest::mouseClick(handle(), Qt::LeftButton, {}, CentreOf(window->widget(c))); };
+  click(Ctl::LineToolButton);  // enables the line's colours
+  ASSERT_TRUE(window->framePending()) << "the click's frame did not wait for the refresh";
+  click(LineColourOption(0));
+  EXPECT_TRUE(form().ctl(LineColourOption(0)).selected) << "the click on the colour was lost";
+  AwaitFrame();
+  EXPECT_TRUE(static_cast<QAbstractButton*>(window->widget(LineColourOption(0)))->isChecked());
+  EXPECT_TRUE(Bold(Ctl::LineToolButton));
+}
+
 TEST_F(Window, UncheckingASlotBoxParksItsSegment) {
   ClickOn(Ctl::LineToolButton);
   Press(At(100, 60));

@@ -49,6 +49,9 @@ class MainWindow : public QWidget {
  private:
   void Build();
   void OnClick(Ctl c);
+  // Whether each button, check box and option button is enabled and shown,
+  // as the model has it now, ahead of its frame.
+  void FollowClickable();
   void ShowControl(Ctl c);
   // The box a label's caption takes in its font.
   QSize BoxOf(Ctl id, bool bold, const QString& caption);
