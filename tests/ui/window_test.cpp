@@ -300,11 +300,15 @@ TEST_F(Window, OptionButtonsShowOnlyTheModelsSelection) {
 // Clicks faster than the display refreshes: a control the click before
 // enabled takes the next click even before the frame that shows it enabled.
 TEST_F(Window, AClickRightAfterTheClickThatEnabledAControlIsTaken) {
-  ClickOn(Ctl::MemoButton);  // a frame just out: the next click's frame waits
-  ASSERT_FALSE(window->widget(LineColourOption(0))->isEnabled());
   const auto click = [&](Ctl c) { QTest::mouseClick(handle(), Qt::LeftButton, {}, CentreOf(window->widget(c))); };
-  click(Ctl::LineToolButton);  // enables the line's colours
-  ASSERT_TRUE(window->framePending()) << "the click's frame did not wait for the refresh";
+  // Within a refresh of the frame before, or the machine stalled: again.
+  for (int attempt = 0; attempt < 20 && !window->framePending(); ++attempt) {
+    ClickOn(Ctl::ResetButton);
+    ClickOn(Ctl::MemoButton);  // a frame just out: the next click's frame waits
+    ASSERT_FALSE(window->widget(LineColourOption(0))->isEnabled());
+    click(Ctl::LineToolButton);  // enables the line's colours
+  }
+  ASSERT_TRUE(window->framePending()) << "the click's frame never waited for the refresh";
   click(LineColourOption(0));
   EXPECT_TRUE(form().ctl(LineColourOption(0)).selected) << "the click on the colour was lost";
   AwaitFrame();
