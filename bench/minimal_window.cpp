@@ -50,7 +50,7 @@ class MinimalWindow : public QWidget {
     if (!pacer_) return;
     pointer_ = event->position().toPoint();
     if (move) {
-      pacer_->Moved();
+      pacer_->Changed();
     } else {
       pacer_->ShowNow();
     }

@@ -48,9 +48,9 @@ bool GridShown(const QImage& s) {
 }
 
 // Waits until the program has handled every click sent so far: a control
-// other than the target is clicked twice, and each click shows. Each click
-// of a burst is shown as it is taken, so the last may come a while after the
-// burst (seconds on a busy machine, more under the sanitizers).
+// other than the target is clicked twice, and each click shows. A burst is
+// shown once per refresh, its last state soon after its last click; the
+// deadline is only there for a stalled program.
 bool Settle(Lesson& app, Target target) {
   const bool by_grid = target == Target::CheckBox;
   const QPoint other = by_grid ? kGrid : kNonClear;

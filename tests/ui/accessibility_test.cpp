@@ -40,9 +40,11 @@ class Accessibility : public ::testing::Test {
   QString Name(Ctl c) { return Text(c, QAccessible::Name); }
   QString Description(Ctl c) { return Text(c, QAccessible::Description); }
 
+  // A click, then its frame (at once, or with the next refresh after another frame).
   void ClickWidget(Ctl c) {
     QWidget* w = window->widget(c);
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, w->mapTo(window.get(), w->rect().center()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->framePending(); }, 5000)) << "no frame for the click";
   }
   // Window coordinates of a point of the drawing area (inside the frame at 8, 48).
   static QPoint At(int x, int y) { return QPoint(x + 10, y + 50); }

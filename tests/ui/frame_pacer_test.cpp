@@ -43,8 +43,14 @@ struct Scene {
   int Shown() const { return frames.empty() ? -1 : frames.back().state; }
   void Move() {
     ++state;
-    pacer.Moved();
+    pacer.Changed();
   }
+  // A click: paced as a move is.
+  void Click() {
+    ++state;
+    pacer.Changed();
+  }
+  // A press or release on the drawing area: shown at once.
   void Press() {
     ++state;
     pacer.ShowNow();
@@ -118,7 +124,7 @@ TEST(FramePacer, AMoveAfterAnIdleFrameIsShownAtOnceAndTheNextWaitsForTheRefresh)
   EXPECT_EQ(s.Shown(), 4);
 }
 
-TEST(FramePacer, PressesReleasesAndClicksAreShownAtOnceWithTheMovesBeforeThem) {
+TEST(FramePacer, PressesAndReleasesAreShownAtOnceWithTheMovesBeforeThem) {
   Scene s;
   s.Press();
   EXPECT_EQ(s.Shown(), 1);
@@ -134,9 +140,77 @@ TEST(FramePacer, PressesReleasesAndClicksAreShownAtOnceWithTheMovesBeforeThem) {
   s.Wait(2 * kInterval);
   EXPECT_EQ(s.frames.size(), frames);  // and no frame comes later for it
   s.Press();
-  s.Press();  // two clicks in a row are both shown, each at once
+  s.Press();  // a press and release in a row are both shown, each at once
   EXPECT_EQ(s.frames.size(), frames + 2);
   EXPECT_EQ(s.Shown(), 6);
+}
+
+// A lone click after an idle refresh is shown at once; one right behind it
+// waits for the next refresh and is shown then, and so is a click behind a
+// waiting move.
+TEST(FramePacer, AClickIsShownAtOnceWhenTheScreenIsIdleElseWithTheNextRefresh) {
+  Scene s;
+  s.Click();
+  EXPECT_EQ(s.Shown(), 1);  // at once
+  const nanoseconds first = s.now;
+  s.Wait(1ms);
+  s.Click();
+  EXPECT_EQ(s.Shown(), 1);
+  ASSERT_TRUE(s.pacer.pending());
+  EXPECT_EQ(s.pacer.due(), first + kInterval);
+  s.Wait(kInterval);
+  EXPECT_EQ(s.Shown(), 2);
+  EXPECT_EQ(s.frames.back().at, first + kInterval);
+  const nanoseconds second = s.frames.back().at;
+  s.Wait(3ms);
+  s.Move();
+  s.Wait(1ms);
+  s.Click();
+  EXPECT_EQ(s.Shown(), 2);
+  s.Wait(kInterval);
+  EXPECT_EQ(s.Shown(), 4);
+  EXPECT_EQ(s.frames.back().at, second + kInterval);
+  EXPECT_FALSE(s.pacer.pending());
+  const std::size_t frames = s.frames.size();
+  s.Wait(2 * kInterval);
+  EXPECT_EQ(s.frames.size(), frames);  // and no frame comes later for it
+  s.Click();
+  EXPECT_EQ(s.frames.size(), frames + 1);
+  EXPECT_EQ(s.Shown(), 5);
+}
+
+// A burst of clicks 1 ms apart, each taken when the window is free (a frame
+// of the grid over the whole canvas takes longer than that): frames come at
+// most once per refresh, however many clicks, and the state after the last
+// click is on the screen within one refresh of it, not after a backlog of
+// one frame per click.
+TEST(FramePacer, ABurstOfClicksIsShownOncePerRefreshAndItsLastClickWithinOneRefresh) {
+  const nanoseconds costs[] = {0us, 300us, 1500us, 2ms};
+  for (const nanoseconds cost : costs) {
+    SCOPED_TRACE(::testing::Message() << "frames of " << cost.count() / 1000 << " us");
+    Scene s;
+    s.frameCost = cost;
+    constexpr int kClicks = 1000;
+    const nanoseconds start = s.now;
+    std::vector<nanoseconds> taken;
+    for (int i = 0; i < kClicks; ++i) {
+      const nanoseconds arrival = start + i * 1ms;
+      if (s.now < arrival) s.Wait(arrival - s.now);
+      taken.push_back(s.now);  // at its arrival, or when the frame before it is out
+      s.Click();
+    }
+    const nanoseconds last = start + (kClicks - 1) * 1ms;
+    s.Wait(3 * kInterval);
+    ASSERT_EQ(s.Shown(), kClicks);
+    ASSERT_FALSE(s.pacer.pending());
+    for (std::size_t i = 1; i < s.frames.size(); ++i)
+      ASSERT_GE(s.frames[i].at - s.frames[i - 1].at, kInterval) << "frames " << i - 1 << " and " << i;
+    EXPECT_LE(s.frames.size(), static_cast<std::size_t>((last - start) / kInterval) + 2);
+    // The last state is out within a refresh of the last click (and of the
+    // frame it may have had to wait for), and so is every click's.
+    EXPECT_LE(s.frames.back().at + cost - last, kInterval + cost);
+    ExpectPacedAndPrompt(s, taken, 1ms);
+  }
 }
 
 // Steady drags at several paces, then a pause: frames come at most once per
@@ -213,12 +287,12 @@ TEST(FramePacer, OnTheRealClockAWaitingMoveIsShownWithoutAnyFurtherEvent) {
   int state = 0, shown = -1;
   FramePacer pacer([&] { shown = state; });
   ++state;
-  pacer.Moved();
+  pacer.Changed();
   EXPECT_EQ(shown, 1);
   ++state;
-  pacer.Moved();
+  pacer.Changed();
   ++state;
-  pacer.Moved();
+  pacer.Changed();
   // Unless the machine stalled for a refresh between them, the last two wait.
   if (pacer.pending()) {
     EXPECT_EQ(shown, 1);
@@ -243,7 +317,7 @@ TEST(FramePacer, AFrameIsPaintedWhenItIsShownNotAfterTheQueuedInput) {
   FramePacer pacer([&] { screen.update(); });
   pacer.ShowNow();
   EXPECT_EQ(screen.painted, before + 1);  // no event loop turn in between
-  pacer.Moved();  // shown at once only if a refresh passed; either way painted when shown
+  pacer.Changed();  // shown at once only if a refresh passed; either way painted when shown
   if (!pacer.pending()) {
     EXPECT_EQ(screen.painted, before + 2);
   }

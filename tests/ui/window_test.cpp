@@ -66,7 +66,11 @@ class Window : public ::testing::Test {
   void Press(QPoint p, Qt::MouseButton b = Qt::LeftButton) { QTest::mousePress(handle(), b, {}, p); }
   void Move(QPoint p) { QTest::mouseMove(handle(), p); }
   void Release(QPoint p, Qt::MouseButton b = Qt::LeftButton) { QTest::mouseRelease(handle(), b, {}, p); }
-  void ClickOn(Ctl c) { QTest::mouseClick(handle(), Qt::LeftButton, {}, CentreOf(window->widget(c))); }
+  // A click, then its frame (at once, or with the next refresh after another frame).
+  void ClickOn(Ctl c) {
+    QTest::mouseClick(handle(), Qt::LeftButton, {}, CentreOf(window->widget(c)));
+    AwaitFrame();
+  }
 
   bool Bold(Ctl c) { return window->widget(c)->font().bold(); }
   bool Shown(Ctl c) { return window->widget(c)->isVisible(); }
@@ -320,12 +324,32 @@ TEST_F(Window, OptionButtonsShowOnlyTheModelsSelection) {
   QWidget* thickRed = window->widget(PenOption(4));
   ASSERT_LT(static_cast<QAbstractButton*>(thickRed)->sizeHint().width(), 37);
   QTest::mouseClick(handle(), Qt::LeftButton, {}, thickRed->mapTo(window.get(), QPoint(37, 8)));
+  AwaitFrame();
   EXPECT_EQ(form().tools().penWidth, 6);
   EXPECT_TRUE(static_cast<QAbstractButton*>(thickRed)->isChecked());
   // A greyed colour button of the line tool takes no click.
   ClickOn(LineColourOption(0));
   EXPECT_FALSE(static_cast<QAbstractButton*>(window->widget(LineColourOption(0)))->isChecked());
   EXPECT_TRUE(form().ctl(PenOption(4)).selected);
+}
+
+// Clicks faster than the display refreshes: a control the click before
+// enabled takes the next click even before the frame that shows it enabled.
+TEST_F(Window, AClickRightAfterTheClickThatEnabledAControlIsTaken) {
+  const auto click = [&](Ctl c) { QTest::mouseClick(handle(), Qt::LeftButton, {}, CentreOf(window->widget(c))); };
+  // Within a refresh of the frame before, or the machine stalled: again.
+  for (int attempt = 0; attempt < 20 && !window->framePending(); ++attempt) {
+    ClickOn(Ctl::ResetButton);
+    ClickOn(Ctl::MemoButton);  // a frame just out: the next click's frame waits
+    ASSERT_FALSE(window->widget(LineColourOption(0))->isEnabled());
+    click(Ctl::LineToolButton);  // enables the line's colours
+  }
+  ASSERT_TRUE(window->framePending()) << "the click's frame never waited for the refresh";
+  click(LineColourOption(0));
+  EXPECT_TRUE(form().ctl(LineColourOption(0)).selected) << "the click on the colour was lost";
+  AwaitFrame();
+  EXPECT_TRUE(static_cast<QAbstractButton*>(window->widget(LineColourOption(0)))->isChecked());
+  EXPECT_TRUE(Bold(Ctl::LineToolButton));
 }
 
 TEST_F(Window, UncheckingASlotBoxParksItsSegment) {

@@ -69,8 +69,8 @@ nanoseconds FramePacer::NextStart() const {
   return lastFrame_ + interval_ - std::min(cost_ + late_, interval_ / 4);
 }
 
-void FramePacer::Moved() {
-  if (pending_) return;  // the frame already waiting shows this move too
+void FramePacer::Changed() {
+  if (pending_) return;  // the frame already waiting shows this change too
   const nanoseconds now = clock_();
   due_ = NextStart();
   if (now >= due_) {
@@ -103,7 +103,7 @@ void FramePacer::Show() {
   FrameTrace::Note('Y');
   show_();
   // Paint and flush now: left to the event loop, the repaint waits behind
-  // the input that came in meanwhile, and those moves would miss this frame
+  // the input that came in meanwhile, and those events would miss this frame
   // (painted from the state taken before them) and wait a whole interval.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
   lastFrame_ = clock_();

@@ -1,19 +1,26 @@
 // When the window shows what the model holds. Every event changes the model
 // at once; showing it costs a frame (the widgets brought up to date, then a
-// repaint), and pointer moves come far more often than a display can show
-// them. So:
-//   - the first event after the window has been idle for a frame is shown at once;
-//   - further pointer moves are shown at most once per refresh interval of
-//     the display, never later than one interval after the move;
-//   - clicks, presses and releases are shown at once;
+// repaint), and input may come far more often than a display can show it: a
+// drag's moves, a key's repeats, a burst of clicks. So:
+//   - a pointer move, a key's step or a click is shown at once when the
+//     screen is idle (no frame for about a refresh interval of the display),
+//     else with the next refresh, never later than one interval after it,
+//     together with whatever else came meanwhile: a burst costs one frame per
+//     refresh, and its last state is on the screen within one refresh of its
+//     last event;
+//   - whatever else the drawing area takes (a press, a release, a key that
+//     chooses a point, the keys let up, whose words a screen reader says of
+//     what the screen shows) is shown at once;
 //   - the last state is always shown.
+// The model takes each event as it comes, whenever its frame is shown.
+//
 // A frame is on the screen when it has been painted and flushed, which takes
-// time of its own: a waiting move is shown when the frame before it has been
+// time of its own: a waiting event is shown when the frame before it has been
 // out for an interval less what a frame takes (the most of the last few,
 // decaying), so a steady drag gets one frame per refresh, flushed one
-// interval after the one before it, and a move that came just after a frame
-// is on the screen one interval later, not one interval plus a frame. How
-// late the timer has fired of late is set aside the same way.
+// interval after the one before it, and an event that came just after a
+// frame is on the screen one interval later, not one interval plus a frame.
+// How late the timer has fired of late is set aside the same way.
 #pragma once
 
 #include <QObject>
@@ -44,23 +51,23 @@ class FramePacer : public QObject {
   // What a frame is expected to take, from showing to flushed.
   std::chrono::nanoseconds frameCost() const { return cost_; }
 
-  // A pointer move changed the model.
-  void Moved();
-  // Anything else changed it (a click, a press, a release): shown now, with
-  // whatever moves were waiting.
+  // A move, step or click changed the model: shown at once when the screen
+  // is idle, else with the next refresh.
+  void Changed();
+  // A press or release changed it: shown now, with whatever was waiting.
   void ShowNow();
 
-  // A move waits to be shown, and when that will be by the clock.
+  // A change waits to be shown, and when that will be by the clock.
   bool pending() const { return pending_; }
   std::chrono::nanoseconds due() const { return due_; }
-  // Shows the waiting moves if their time has come; the pacer's timer calls
-  // it, and so may a caller that drives the clock itself.
+  // Shows what waits if its time has come; the pacer's timer calls it, and
+  // so may a caller that drives the clock itself.
   void Poll();
 
  private:
   void Show();
   void Arm(std::chrono::nanoseconds now);
-  // When a move that waits now is to be shown.
+  // When a change that waits now is to be shown.
   std::chrono::nanoseconds NextStart() const;
   static std::chrono::nanoseconds Follow(std::chrono::nanoseconds estimate, std::chrono::nanoseconds sample);
   void FollowScreen(QScreen* screen);

@@ -20,7 +20,11 @@ void FrameTrace::InstallFromEnvironment(QWidget* window) {
 FrameTrace* FrameTrace::current_ = nullptr;
 
 void FrameTrace::Note(char kind) {
-  if (current_ != nullptr) current_->Write(kind);
+  if (current_ == nullptr) return;
+  current_->Write(kind);
+  // A frame that finds nothing to repaint has no flush to follow it, and
+  // it may be the last before the program is ended.
+  std::fflush(current_->out_);
 }
 
 FrameTrace::FrameTrace(QWidget* window, std::FILE* out) : QObject(window), window_(window), out_(out) {

@@ -145,7 +145,7 @@ void MainWindow::Build() {
       }
       case Kind::Canvas:
         canvas_ = new CanvasWidget(
-            lesson_, [this](bool move) { move ? pacer_.Moved() : pacer_.ShowNow(); }, this);
+            lesson_, [this](bool move) { move ? pacer_.Changed() : pacer_.ShowNow(); }, this);
         w = canvas_;
         break;
     }
@@ -184,9 +184,26 @@ void MainWindow::Build() {
 }
 
 void MainWindow::OnClick(Ctl c) {
-  // A gesture the click ends on the canvas is shown with the click.
+  // The model takes every click as it comes; the screen shows it at once when
+  // idle, else with the next refresh, so a burst of clicks costs one frame per
+  // refresh. A gesture the click ends on the canvas is shown with the click.
   lesson_.Click(c);
-  pacer_.ShowNow();
+  pacer_.Changed();
+  // Qt routes the next click by its widgets' own state: a control this click
+  // enabled or showed must take a click that comes before the frame.
+  if (pacer_.pending()) FollowClickable();
+}
+
+void MainWindow::FollowClickable() {
+  for (int i = 0; i < kControlCount; ++i) {
+    const Ctl id = static_cast<Ctl>(i);
+    const Kind kind = LayoutOf(id).kind;
+    if (kind != Kind::Button && kind != Kind::CheckBox && kind != Kind::OptionButton) continue;
+    const ControlState& c = lesson_.ctl(id);
+    QWidget* w = widget(id);
+    if (w->isEnabled() != c.enabled) w->setEnabled(c.enabled);
+    if (w->isHidden() == c.visible) w->setVisible(c.visible);
+  }
 }
 
 void MainWindow::showEvent(QShowEvent* e) {

@@ -38,10 +38,10 @@ class MainWindow : public QWidget {
   CanvasWidget* canvas() const { return canvas_; }
 
   // Shows what changed in the lesson since it was last asked. After an
-  // event the pacer calls it: at once, or for pointer moves with the next
-  // frame (FramePacer).
+  // event the pacer calls it: at once when the screen is idle, else with the
+  // next refresh (FramePacer).
   void Refresh();
-  // Pointer moves wait to be shown with the next frame.
+  // Events wait to be shown with the next frame.
   bool framePending() const { return pacer_.pending(); }
 
  protected:
@@ -50,6 +50,9 @@ class MainWindow : public QWidget {
  private:
   void Build();
   void OnClick(Ctl c);
+  // Whether each button, check box and option button is enabled and shown,
+  // as the model has it now, ahead of its frame.
+  void FollowClickable();
   void ShowControl(Ctl c);
   // The box a label's caption takes in its font.
   QSize BoxOf(Ctl id, bool bold, const QString& caption);
