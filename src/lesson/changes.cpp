@@ -1,52 +1,89 @@
 // The one record of what changed, for the shell.
+#include <utility>
+
 #include "lesson/lesson.h"
 
 namespace lesson {
 
 namespace {
 
-// Appends `id` when `now` differs from what was last reported, and keeps
-// `now` as the last reported: one pass, and only what changed is copied.
-template <class Id, class T>
-void Note(Id id, const T& now, T& reported, bool everything, std::vector<Id>& out) {
+// Appends `id` when `now` differs from what was last reported, with what was
+// last reported beside it, and keeps `now` as the last reported: one pass,
+// and only what changed is copied.
+template <class T>
+void Note(OverlayId id, const T& now, T& reported, bool everything, Changes& out) {
   if (everything || !(now == reported)) {
-    out.push_back(id);
+    out.overlay.push_back(id);
+    out.before.emplace_back(std::in_place_type<T>, std::move(reported));
     reported = now;
   }
 }
 
 }  // namespace
 
+std::size_t ShownOverlay::LineIndex(OverlayId id) const {
+  const std::size_t grid = gridRows + gridColumns;
+  const auto i = static_cast<std::size_t>(id.index);
+  switch (id.kind) {
+    case OverlayKind::GridRow: return i;
+    case OverlayKind::GridColumn: return gridRows + i;
+    case OverlayKind::LineL: return grid;
+    case OverlayKind::LineM: return grid + 1;
+    case OverlayKind::SegmentAC: return grid + 2;
+    case OverlayKind::SegmentCB: return grid + 3;
+    case OverlayKind::Construction: return grid + 4 + i;
+    case OverlayKind::ParallelMark: return grid + 7 + i;
+    case OverlayKind::LineSlot: return grid + 11 + i;
+    default: return lines.size();
+  }
+}
+
+std::size_t ShownOverlay::LabelIndex(OverlayId id) {
+  const auto i = static_cast<std::size_t>(id.index);
+  switch (id.kind) {
+    case OverlayKind::VertexLetter: return i;
+    case OverlayKind::MarkLetter: return 6 + i;
+    default: return 9;
+  }
+}
+
 Changes Lesson::TakeChanges() {
   Settle();
   Changes c;
   const bool everything = !reportedOnce_;
   reportedOnce_ = true;
+  c.everything = everything;
   if (everything) canvas_.raster.DamageAll();
 
   c.title = everything || title_ != reported_.title;
   if (c.title) reported_.title = title_;
   for (int i = 0; i < kControlCount; ++i) {
     const Ctl id = static_cast<Ctl>(i);
-    Note(id, controls_[id], reported_.controls[static_cast<std::size_t>(i)], everything, c.controls);
+    ControlState& reported = reported_.controls[static_cast<std::size_t>(i)];
+    if (everything || !(controls_[id] == reported)) {
+      c.controls.push_back(id);
+      reported = controls_[id];
+    }
   }
 
   // The set of lines is fixed once start-up has made the grid; one asked
   // for before that starts the record afresh.
-  const bool fresh = everything || overlay_.LineCount() != reported_.lines.size();
+  ShownOverlay& shown = reported_.overlay;
+  const bool fresh = everything || overlay_.LineCount() != shown.lines.size();
   if (fresh) {
-    reported_.lines.assign(overlay_.LineCount(), {});
-    reported_.labels.assign(Overlay::kLabelCount, {});
+    shown.lines.assign(overlay_.LineCount(), {});
+    shown.labels.assign(Overlay::kLabelCount, {});
+    shown.gridRows = overlay_.gridRows.size();
+    shown.gridColumns = overlay_.gridColumns.size();
   }
   std::size_t i = 0;
-  overlay_.ForEachLine([&](OverlayId id, const LineObject& l) { Note(id, l, reported_.lines[i++], fresh, c.overlay); });
+  overlay_.ForEachLine([&](OverlayId id, const LineObject& l) { Note(id, l, shown.lines[i++], fresh, c); });
   i = 0;
-  overlay_.ForEachLabel(
-      [&](OverlayId id, const LabelObject& l) { Note(id, l, reported_.labels[i++], fresh, c.overlay); });
-  Note(OverlayId{OverlayKind::PictureL}, overlay_.pictureL, reported_.pictureL, everything, c.overlay);
-  Note(OverlayId{OverlayKind::PictureM}, overlay_.pictureM, reported_.pictureM, everything, c.overlay);
-  Note(OverlayId{OverlayKind::EraserCursor}, overlay_.eraserCursor, reported_.eraserCursor, everything, c.overlay);
-  Note(OverlayId{OverlayKind::ChoiceRing}, overlay_.choiceRing, reported_.choiceRing, everything, c.overlay);
+  overlay_.ForEachLabel([&](OverlayId id, const LabelObject& l) { Note(id, l, shown.labels[i++], fresh, c); });
+  Note(OverlayId{OverlayKind::PictureL}, overlay_.pictureL, shown.pictureL, everything, c);
+  Note(OverlayId{OverlayKind::PictureM}, overlay_.pictureM, shown.pictureM, everything, c);
+  Note(OverlayId{OverlayKind::EraserCursor}, overlay_.eraserCursor, shown.eraserCursor, everything, c);
+  Note(OverlayId{OverlayKind::ChoiceRing}, overlay_.choiceRing, shown.choiceRing, everything, c);
 
   c.raster = canvas_.raster.TakeDamage();
   return c;

@@ -11,8 +11,10 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "controls/controls.h"
@@ -25,13 +27,37 @@
 
 namespace lesson {
 
+// An overlay object of any kind, as a shell was last told of it.
+using OverlayObject = std::variant<LineObject, LabelObject, PictureObject, ShapeObject, RingObject>;
+
+// The overlay as TakeChanges last reported it: what the shells show until
+// they next ask. A shell paints from this, not from the live overlay, so an
+// exposure between a move and its frame shows what the last frame showed.
+struct ShownOverlay {
+  std::vector<LineObject> lines;    // in the order of Overlay::ForEachLine
+  std::vector<LabelObject> labels;  // in the order of Overlay::ForEachLabel
+  PictureObject pictureL, pictureM;
+  ShapeObject eraserCursor;
+  RingObject choiceRing;
+  std::size_t gridRows = 0, gridColumns = 0;
+  // Where a line or a label lies in `lines` or `labels`.
+  std::size_t LineIndex(OverlayId id) const;
+  static std::size_t LabelIndex(OverlayId id);
+};
+
 // What changed since the last TakeChanges: the controls whose live state
-// differs, whether the title did, the overlay objects that differ, and the
-// raster rectangles written (merged, tile-aligned, clipped to the area).
+// differs, whether the title did, the overlay objects that differ with what
+// each was before (its old place, for repainting), and the raster
+// rectangles written (merged, tile-aligned, clipped to the area).
 struct Changes {
   std::vector<Ctl> controls;
   bool title = false;
+  // The first report: nothing was shown before it; `before` holds nothing
+  // that was on the screen.
+  bool everything = false;
   std::vector<OverlayId> overlay;
+  // Beside each of `overlay`, the object as it was last reported.
+  std::vector<OverlayObject> before;
   std::vector<PixelRect> raster;
 };
 
@@ -147,6 +173,8 @@ class Lesson {
   const Overlay& overlay() const { return overlay_; }
   // Toggled by "angle" (its own record, not the box's value).
   bool measuresShown() const { return measuresShown_; }
+  // The overlay as last reported (TakeChanges), which the shells paint.
+  const ShownOverlay& shown() const { return reported_.overlay; }
   // The last press or move, in the pointer's precision (y single, as C's).
   struct Pointer {
     double x = 0;
@@ -222,17 +250,12 @@ class Lesson {
   // the lesson is gone.
   std::shared_ptr<Lesson*> self_;
 
-  // What TakeChanges last reported, to tell what changed since: the lines
-  // and labels in the order of Overlay::ForEachLine and ForEachLabel.
+  // What TakeChanges last reported, to tell what changed since.
   bool reportedOnce_ = false;
   struct {
     std::string title;
     std::array<ControlState, kControlCount> controls;
-    std::vector<LineObject> lines;
-    std::vector<LabelObject> labels;
-    PictureObject pictureL, pictureM;
-    ShapeObject eraserCursor;
-    RingObject choiceRing;
+    ShownOverlay overlay;
   } reported_;
 };
 

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "lesson/lesson.h"
@@ -255,6 +256,52 @@ TEST(DeferredMarks, AReadPaintsNothingAndTheFrameAskedForPaintsTheStep) {
   EXPECT_GT(support::AroundVertex(f.raster(), 420, 350, kRed), support::kMarkShown);
   EXPECT_EQ(FirstUncovered(before, f.raster(), frame.raster), "");
   EXPECT_FALSE(frame.raster.empty());
+}
+
+// A shell repaints an object's old place from the record alone: each
+// reported object comes with what was last reported of it, and what the
+// lesson says was shown stays as reported until the next frame is asked for,
+// whatever moved in between.
+TEST(ChangeRecord, EachObjectComesWithWhatWasShownAndTheShownStaysUntilTheNextFrame) {
+  Lesson f;
+  f.Load();
+  EXPECT_TRUE(f.TakeChanges().everything);
+  const Changes none = f.TakeChanges();
+  EXPECT_FALSE(none.everything);
+  EXPECT_TRUE(none.overlay.empty());
+  EXPECT_TRUE(none.before.empty());
+
+  const Overlay start = f.overlay();
+  f.Press(MouseButton::Left, 300, 350);
+  f.Move(420, 350);
+  ASSERT_EQ(f.figure().c.x, 420);
+  const ShownOverlay& shown = f.shown();
+  EXPECT_EQ(shown.lines[shown.LineIndex(OverlayId{OverlayKind::SegmentAC})], start.segmentAC) << "before the frame";
+  EXPECT_EQ(shown.labels[ShownOverlay::LabelIndex(OverlayId{OverlayKind::VertexLetter, 2})], start.letterC);
+
+  const Changes frame = f.TakeChanges();
+  ASSERT_EQ(frame.before.size(), frame.overlay.size());
+  bool segment = false, letter = false;
+  for (std::size_t k = 0; k < frame.overlay.size(); ++k) {
+    const OverlayId id = frame.overlay[k];
+    if (id == OverlayId{OverlayKind::SegmentAC}) {
+      segment = true;
+      EXPECT_EQ(std::get<LineObject>(frame.before[k]), start.segmentAC);
+      EXPECT_EQ(shown.lines[shown.LineIndex(id)], f.overlay().segmentAC);
+    }
+    if (id == OverlayId{OverlayKind::VertexLetter, 2}) {
+      letter = true;
+      EXPECT_EQ(std::get<LabelObject>(frame.before[k]), start.letterC);
+      EXPECT_EQ(shown.labels[ShownOverlay::LabelIndex(id)], f.overlay().letterC);
+    }
+  }
+  EXPECT_TRUE(segment && letter);
+  // Every line in the order the shells paint them.
+  std::size_t i = 0;
+  f.overlay().ForEachLine([&](OverlayId id, const LineObject& l) {
+    EXPECT_EQ(shown.LineIndex(id), i);
+    EXPECT_EQ(shown.lines[i++], l);
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SpansAndClears,

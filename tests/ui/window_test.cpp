@@ -554,6 +554,20 @@ TEST_F(Window, RepaintsFollowEveryChangeOnScreen) {
   EXPECT_EQ(moved.pixel(At(500, 580 - 12)), qRgb(192, 192, 192));
 }
 
+// A repaint the window system asks for between a move and its frame (an
+// exposure) shows the frame last given, not half of the next.
+TEST_F(Window, AnExposureBeforeTheFrameShowsTheLastFrame) {
+  const QImage before = CanvasImage();
+  form().Press(MouseButton::Left, 300, 350);
+  form().Move(700, 350);
+  ASSERT_EQ(form().figure().c.x, 700);
+  const QImage exposed = window->canvas()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(exposed.pixel(650 + 2, 250 + 2), before.pixel(650 + 2, 250 + 2));
+  EXPECT_EQ(exposed, before);
+  window->Refresh();
+  EXPECT_EQ(CanvasImage().pixel(650 + 2, 250 + 2), kBlack);  // the new AC, once given
+}
+
 TEST_F(Window, ADragReachesTheScreenWithoutFurtherInputAndItsReleaseAtOnce) {
   // A is at (600, 150): the middle of AC lies at (550, 250) with C at (500, 350)
   // and at (600, 250) with C at (600, 350).

@@ -1,5 +1,4 @@
-// The drawing area's state as shown: what the lesson reported changed
-// becomes the places to repaint; see drawing_area.h. Its events are in
+// What the lesson reported changed becomes the places to repaint; see drawing_area.h. Its events are in
 // drawing_area_events.cpp, its painting in drawing_area_paint.cpp.
 #include "ui/canvas/drawing_area.h"
 
@@ -63,10 +62,6 @@ DrawingArea::DrawingArea(Lesson& lesson, std::function<void(bool move)> afterEve
   // Created last, the pictures lie above every other overlay object.
   pictureL_->raise();
   pictureM_->raise();
-
-  // The lesson has started (the grid is made): the set of lines is fixed from here.
-  lesson_.overlay().ForEachLine([&](OverlayId, const LineObject& l) { lines_.push_back(l); });
-  shape_ = lesson_.overlay().eraserCursor;
 }
 
 DrawingArea::LabelWidget& DrawingArea::LabelOf(OverlayId id) {
@@ -131,6 +126,10 @@ QRect DrawingArea::Bounds(const ShapeObject& s) {
   return QRect(Px(s.left), Px(s.top), Px(s.width), Px(s.height)).adjusted(-2, -2, 2, 2);
 }
 
+QRect DrawingArea::Box(const LabelObject& l, const LabelWidget& w) {
+  return l.visible ? QRect(QPoint(Px(l.left), Px(l.top)), w.size) : QRect();
+}
+
 void DrawingArea::Show(const Changes& changes) {
   // The lesson reports the rectangles it wrote, in whole 16 x 16 tiles.
   const Raster& raster = lesson_.raster();
@@ -138,47 +137,37 @@ void DrawingArea::Show(const Changes& changes) {
   for (const PixelRect& d : changes.raster) {
     raster_.Copy(raster.Pixels().data(), stride, QRect(d.left, d.top, d.width, d.height), damage_);
   }
+  // Nothing was on the screen before the first report.
+  if (changes.everything) damage_.Add(rect());
 
-  const Overlay& o = lesson_.overlay();
-  const auto reported = [&](OverlayId id) {
-    return std::find(changes.overlay.begin(), changes.overlay.end(), id) != changes.overlay.end();
-  };
-  std::size_t i = 0;
-  o.ForEachLine([&](OverlayId id, const LineObject& l) {
-    if (reported(id)) {
-      Band(lines_[i], l, damage_);
-      lines_[i] = l;
-    }
-    ++i;
-  });
+  const ShownOverlay& o = lesson_.shown();
   bool labels = false;
-  for (const OverlayId id : changes.overlay) {
+  for (std::size_t k = 0; k < changes.overlay.size(); ++k) {
+    const OverlayId id = changes.overlay[k];
+    const OverlayObject& before = changes.before[k];
     switch (id.kind) {
       case OverlayKind::VertexLetter:
-        ShowLabel(LabelOf(id), o.VertexLetter(id.index));
-        labels = true;
-        break;
       case OverlayKind::MarkLetter:
-        ShowLabel(LabelOf(id), o.MarkLetter(id.index));
-        labels = true;
-        break;
       case OverlayKind::NameLabel:
-        ShowLabel(nameLabel_, o.nameLabel);
+        ShowLabel(LabelOf(id), changes.everything ? nullptr : &std::get<LabelObject>(before),
+                  o.labels[ShownOverlay::LabelIndex(id)]);
         labels = true;
         break;
       case OverlayKind::PictureL: ShowPicture(pictureL_, o.pictureL); break;
       case OverlayKind::PictureM: ShowPicture(pictureM_, o.pictureM); break;
       case OverlayKind::EraserCursor:
-        damage_.Add(Bounds(shape_));
+        if (changes.everything) break;
+        damage_.Add(Bounds(std::get<ShapeObject>(before)));
         damage_.Add(Bounds(o.eraserCursor));
-        shape_ = o.eraserCursor;
         break;
       case OverlayKind::ChoiceRing:
-        damage_.Add(Bounds(ring_));
+        if (changes.everything) break;
+        damage_.Add(Bounds(std::get<RingObject>(before)));
         damage_.Add(Bounds(o.choiceRing));
-        ring_ = o.choiceRing;
         break;
-      default: break;  // the lines, above
+      default:
+        if (!changes.everything) Band(std::get<LineObject>(before), o.lines[o.LineIndex(id)], damage_);
+        break;
     }
   }
   // While a button is held on the canvas the pointer stays with it (Qt's
@@ -201,9 +190,11 @@ void DrawingArea::Show(const Changes& changes) {
   damage_.Clear();
 }
 
-void DrawingArea::ShowLabel(LabelWidget& shown, const LabelObject& l) {
+// `before`: the label as last reported, null when it was never shown.
+void DrawingArea::ShowLabel(LabelWidget& shown, const LabelObject* before, const LabelObject& l) {
   OverlayLabel* w = shown.widget;
-  const LabelObject* last = shown.shown ? &*shown.shown : nullptr;
+  const LabelObject* last = shown.measured ? before : nullptr;
+  const QRect was = last ? Box(*last, shown) : QRect();
   bool repaint = !last || last->opaque != l.opaque;
   // The caption is converted and measured again only when it or its font
   // changed (a name of thousands of characters is costly to measure).
@@ -232,21 +223,20 @@ void DrawingArea::ShowLabel(LabelWidget& shown, const LabelObject& l) {
     shown.image = l.opaque ? QImage()
                            : CaptionImage(shown.font, shown.fore, shown.text, shown.size, shown.leadTrim, shown.topTrim);
   }
-  const QRect before = shown.box;
-  shown.box = l.visible ? QRect(QPoint(Px(l.left), Px(l.top)), shown.size) : QRect();
-  if (repaint || shown.box != before) {
-    damage_.Add(before.intersected(rect()));
-    damage_.Add(shown.box.intersected(rect()));
+  shown.measured = true;
+  const QRect box = Box(l, shown);
+  if (repaint || box != was) {
+    damage_.Add(was.intersected(rect()));
+    damage_.Add(box.intersected(rect()));
   }
-  shown.shown = l;
 }
 
 void DrawingArea::PlaceLabelWidgets() {
-  ForEachLabel([](LabelWidget& l) {
-    if (!l.shown) return;
-    const QRect geometry(QPoint(Px(l.shown->left), Px(l.shown->top)), l.size);
-    if (l.widget->geometry() != geometry) l.widget->setGeometry(geometry);
-    if (l.widget->isHidden() == l.shown->visible) l.widget->setVisible(l.shown->visible);
+  ForEachLabel([](LabelWidget& w, const LabelObject& l) {
+    if (!w.measured) return;
+    const QRect geometry(QPoint(Px(l.left), Px(l.top)), w.size);
+    if (w.widget->geometry() != geometry) w.widget->setGeometry(geometry);
+    if (w.widget->isHidden() == l.visible) w.widget->setVisible(l.visible);
   });
 }
 

@@ -1,7 +1,9 @@
-// The 802 x 626 drawing area inside the canvas's frame. It keeps what it
-// shows of the lesson (Show: the raster as shown, the lines, the eraser
-// shape, the labels' boxes) and repaints exactly what the lesson reports
-// changed; it paints, bottom to top, the raster, the lines, the eraser
+// The 802 x 626 drawing area inside the canvas's frame. It paints the
+// overlay as the lesson last reported it (Lesson::shown) and the raster as
+// last reported (RasterView), and repaints exactly what the lesson reports
+// changed, old places from what the report says was there before; it
+// keeps only what Qt needs (the raster in the screen's format, the labels'
+// captions as measured and drawn). It paints, bottom to top, the raster, the lines, the eraser
 // circle, the choice ring, the letters and the name label (paintEvent). The
 // letters and the name label also have child widgets that paint nothing but
 // swallow pointer input over them, as the lesson wants, and the two pictures
@@ -21,7 +23,6 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <vector>
 
 #include "lesson/lesson.h"
@@ -45,9 +46,9 @@ class DrawingArea : public QWidget {
   DrawingArea(Lesson& lesson, std::function<void(bool move)> afterEvent, QWidget* parent);
 
   // Shows what the lesson reported changed: copies the written raster
-  // rectangles, moves the reported overlay objects, and schedules repaints
-  // of the places that changed (a moved line's old place too), merged into
-  // a handful of rectangles.
+  // rectangles, measures the reported labels, and schedules repaints of the
+  // places that changed (a moved object's old place too), merged into a
+  // handful of rectangles.
   void Show(const Changes& changes);
 
   // Tells the lesson that something took the pointer or the keyboard away
@@ -94,14 +95,12 @@ class DrawingArea : public QWidget {
   QImage* WindowImage(QPainter& p) const;
   void CopyChanged(QPainter& p, QImage& screen, const QRegion& region);
   void DrawRaster(QPainter& p, const QRect& r) const;
-  // A label as the canvas paints it, with the box its caption was last
-  // measured to and what it shows: a letter that only moved is not
-  // converted or measured again.
+  // A label's caption as Qt measured and drew it for the label last
+  // reported: a letter that only moved is not converted or measured again.
   struct LabelWidget {
     OverlayLabel* widget = nullptr;
+    bool measured = false;
     QSize size;
-    std::optional<LabelObject> shown;
-    QRect box;  // where it is painted; empty while hidden
     QString text;
     QFont font;
     int leadTrim = 0, topTrim = 0;  // of the face, as measured with the caption
@@ -110,16 +109,21 @@ class DrawingArea : public QWidget {
     QImage image;  // the caption drawn once (CaptionImage); null: drawn each time
   };
   LabelWidget& LabelOf(OverlayId id);
-  void ShowLabel(LabelWidget& shown, const LabelObject& l);
-  void DrawLabel(const Layer& layer, LabelWidget& l);
+  // Where a label is painted, by its object and its measured caption; empty while hidden.
+  static QRect Box(const LabelObject& l, const LabelWidget& w);
+  void ShowLabel(LabelWidget& shown, const LabelObject* before, const LabelObject& l);
+  void DrawLabel(const Layer& layer, LabelWidget& w, const LabelObject& l);
   // Puts the labels' widgets where their labels are painted.
   void PlaceLabelWidgets();
   void ShowPicture(QWidget* w, const PictureObject& p);
+  // Each label's widget with the label as last reported, in stacking order.
   template <typename F>
   void ForEachLabel(F f) {
-    for (LabelWidget& l : vertexLetters_) f(l);
-    for (LabelWidget& l : markLetters_) f(l);
-    f(nameLabel_);
+    const std::vector<LabelObject>& shown = lesson_.shown().labels;
+    std::size_t i = 0;
+    for (LabelWidget& l : vertexLetters_) f(l, shown[i++]);
+    for (LabelWidget& l : markLetters_) f(l, shown[i++]);
+    f(nameLabel_, shown[i]);
   }
 
   Lesson& lesson_;
@@ -138,11 +142,6 @@ class DrawingArea : public QWidget {
     bool operator==(const Painted&) const = default;
   };
   Painted paintedInto_;
-  // The lines and the eraser cursor as last shown, in painting order: what
-  // paintEvent draws, and the old place to repaint when one moves.
-  std::vector<LineObject> lines_;
-  ShapeObject shape_;
-  RingObject ring_;
   std::array<LabelWidget, 6> vertexLetters_{};
   std::array<LabelWidget, 3> markLetters_{};
   LabelWidget nameLabel_;

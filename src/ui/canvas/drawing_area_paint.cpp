@@ -57,7 +57,7 @@ void DrawingArea::PaintRaster(const Layer& layer) {
 void DrawingArea::PaintLines(const Layer& layer) const {
   QPainter& p = layer.p;
   p.setRenderHint(QPainter::Antialiasing, false);
-  for (const LineObject& l : lines_) {
+  for (const LineObject& l : lesson_.shown().lines) {
     if (!l.visible) continue;
     if (!layer.region.intersects(Bounds(l))) continue;
     const LineStroke s = StrokeOf(l);
@@ -68,35 +68,40 @@ void DrawingArea::PaintLines(const Layer& layer) const {
 
 // Aliased, one pixel wide.
 void DrawingArea::PaintEraserCircle(const Layer& layer) const {
-  if (!shape_.visible || !layer.region.intersects(Bounds(shape_))) return;
-  const CursorCircle c = CircleOf(shape_);
+  const ShapeObject& shape = lesson_.shown().eraserCursor;
+  if (!shape.visible || !layer.region.intersects(Bounds(shape))) return;
+  const CursorCircle c = CircleOf(shape);
   if (!c.shown) return;
   QPainter& p = layer.p;
   p.setRenderHint(QPainter::Antialiasing, false);
-  p.setPen(QPen(ToQColor(shape_.outline), 1));
+  p.setPen(QPen(ToQColor(shape.outline), 1));
   p.setBrush(Qt::NoBrush);
   p.drawEllipse(QRectF(c.cx - c.radius, c.cy - c.radius, 2 * c.radius, 2 * c.radius));
 }
 
 // Smooth; the letters above it are painted aliased again.
 void DrawingArea::PaintRing(const Layer& layer) const {
-  if (!ring_.visible || !layer.region.intersects(Bounds(ring_))) return;
+  const RingObject& ring = lesson_.shown().choiceRing;
+  if (!ring.visible || !layer.region.intersects(Bounds(ring))) return;
   QPainter& p = layer.p;
   p.setRenderHint(QPainter::Antialiasing, true);
-  p.setPen(QPen(ToQColor(ring_.colour), ring_.width));
+  p.setPen(QPen(ToQColor(ring.colour), ring.width));
   p.setBrush(Qt::NoBrush);
-  const CursorCircle c = RingOf(ring_);
+  const CursorCircle c = RingOf(ring);
   p.drawEllipse(QPointF(c.cx, c.cy), c.radius, c.radius);
   p.setRenderHint(QPainter::Antialiasing, false);
 }
 
 // The vertices' letters, then the marks'.
 void DrawingArea::PaintLetters(const Layer& layer) {
-  for (LabelWidget& l : vertexLetters_) DrawLabel(layer, l);
-  for (LabelWidget& l : markLetters_) DrawLabel(layer, l);
+  ForEachLabel([&](LabelWidget& w, const LabelObject& l) {
+    if (&w != &nameLabel_) DrawLabel(layer, w, l);
+  });
 }
 
-void DrawingArea::PaintNameLabel(const Layer& layer) { DrawLabel(layer, nameLabel_); }
+void DrawingArea::PaintNameLabel(const Layer& layer) {
+  DrawLabel(layer, nameLabel_, lesson_.shown().labels[ShownOverlay::LabelIndex(OverlayId{OverlayKind::NameLabel})]);
+}
 
 // Painted on the screen pixel for pixel: not scaled, not on paper.
 bool DrawingArea::OneToOne(QPainter& p) {
@@ -154,8 +159,9 @@ void DrawingArea::CopyChanged(QPainter& p, QImage& screen, const QRegion& region
   changed_.clear();
   asked_ = QRegion();
   for (const QRect& r : unasked) pieces.push_back(r);
-  ForEachLabel([&](LabelWidget& l) {
-    if (!l.box.isEmpty()) pieces.push_back(l.box);
+  ForEachLabel([&](const LabelWidget& w, const LabelObject& l) {
+    const QRect box = w.measured ? Box(l, w) : QRect();
+    if (!box.isEmpty()) pieces.push_back(box);
   });
   const QPoint offset(static_cast<int>(p.deviceTransform().dx()), static_cast<int>(p.deviceTransform().dy()));
   const QImage& from = raster_.screen();
@@ -186,19 +192,20 @@ void DrawingArea::CopyChanged(QPainter& p, QImage& screen, const QRegion& region
 // the caption from the top left with the face's trims, clipped to its box.
 // The labels come last: each sets its own clip and origin, and nothing
 // after them needs the painter's state back.
-void DrawingArea::DrawLabel(const Layer& layer, LabelWidget& l) {
-  if (l.box.isEmpty() || !layer.region.intersects(l.box)) return;
+void DrawingArea::DrawLabel(const Layer& layer, LabelWidget& w, const LabelObject& l) {
+  const QRect box = w.measured ? Box(l, w) : QRect();
+  if (box.isEmpty() || !layer.region.intersects(box)) return;
   QPainter& p = layer.p;
   const QTransform& base = layer.base;
   p.setTransform(base);
-  p.setClipRegion(layer.region.intersected(l.box));
-  if (layer.oneToOne && !l.image.isNull()) {
-    p.drawImage(l.box.topLeft(), l.image);
+  p.setClipRegion(layer.region.intersected(box));
+  if (layer.oneToOne && !w.image.isNull()) {
+    p.drawImage(box.topLeft(), w.image);
     return;
   }
-  if (l.shown->opaque) p.fillRect(l.box, l.back);
-  p.setTransform(QTransform::fromTranslate(l.box.x(), l.box.y()) * base);
-  l.caption.DrawTrimmed(p, l.font, l.fore, l.text, l.box.size(), l.leadTrim, l.topTrim);
+  if (l.opaque) p.fillRect(box, w.back);
+  p.setTransform(QTransform::fromTranslate(box.x(), box.y()) * base);
+  w.caption.DrawTrimmed(p, w.font, w.fore, w.text, box.size(), w.leadTrim, w.topTrim);
 }
 
 }  // namespace lesson::ui
