@@ -12,13 +12,13 @@
 // the median of the copy.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "lesson/lesson.h"
@@ -232,9 +232,8 @@ int main(int argc, char** argv) {
   // Medians of several repetitions unless the caller says otherwise.
   std::vector<char*> args(argv, argv + argc);
   static char repetitions[] = "--benchmark_repetitions=9";
-  const bool given = std::any_of(args.begin(), args.end(), [](const char* a) {
-    return std::strncmp(a, "--benchmark_repetitions", 23) == 0;
-  });
+  const bool given = std::any_of(args.begin(), args.end(),
+                                 [](const char* a) { return std::strncmp(a, "--benchmark_repetitions", 23) == 0; });
   if (!given) args.push_back(repetitions);
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());

@@ -14,8 +14,8 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -31,7 +31,9 @@ class NoPlatform : public lesson::Platform {
   void AskName(std::string_view, std::string_view, std::function<void(std::string)> answered) override {
     answered("山田 太郎");
   }
-  void CheckPrinter(std::function<void(lesson::PrinterCheck)> checked) override { checked(lesson::PrinterCheck::Ready); }
+  void CheckPrinter(std::function<void(lesson::PrinterCheck)> checked) override {
+    checked(lesson::PrinterCheck::Ready);
+  }
   void PrintWindow(std::function<void(lesson::PrintOutcome)>, std::function<void(lesson::JobEnd)>) override {}
   void ShowMessage(std::string_view) override {}
   void Quit() override {}
@@ -107,6 +109,7 @@ int main(int argc, char** argv) {
   std::printf("page          prepare (median of %d)   bytes\n", runs);
   std::printf("before (JPEG) %10.1f ms          %10lld\n", before.ms, static_cast<long long>(before.bytes));
   std::printf("now (vectors) %10.1f ms          %10lld\n", now.ms, static_cast<long long>(now.bytes));
-  std::printf("now / before  %10.2f             %10.3f\n", now.ms / before.ms, double(now.bytes) / double(before.bytes));
+  std::printf("now / before  %10.2f             %10.3f\n", now.ms / before.ms,
+              double(now.bytes) / double(before.bytes));
   return 0;
 }

@@ -37,7 +37,8 @@ int main(int argc, char** argv) {
       sink += lesson->Pixels()[static_cast<std::size_t>(step % 1000)];
     }
     const auto end = std::chrono::steady_clock::now();
-    if (r > 0) perMove.push_back(std::chrono::duration<double, std::micro>(end - start).count() / moves);  // round 0 warms up
+    if (r > 0)
+      perMove.push_back(std::chrono::duration<double, std::micro>(end - start).count() / moves);  // round 0 warms up
   }
   lesson->Take(Event::Release(Button::Left, c.x, c.y));
   std::sort(perMove.begin(), perMove.end());

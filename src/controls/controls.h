@@ -39,20 +39,42 @@ struct TextStyle {
 enum class Ctl : int {
   Title,
   LineToolButton,
-  LineRed, LineGreen, LineBlue, LineBlack,  // colour of the next straight line
-  Slot1, Slot2, Slot3, Slot4, Slot5,        // straight-line slots; unchecking one removes its line
+  LineRed,
+  LineGreen,
+  LineBlue,
+  LineBlack,  // colour of the next straight line
+  Slot1,
+  Slot2,
+  Slot3,
+  Slot4,
+  Slot5,  // straight-line slots; unchecking one removes its line
   MemoButton,
-  ThickLabel, ThinLabel,                    // the captions of the two pen rows
-  PenThinRed, PenThinGreen, PenThinBlue, EraserThin,
-  PenThickRed, PenThickGreen, PenThickBlue, EraserThick,
+  ThickLabel,
+  ThinLabel,  // the captions of the two pen rows
+  PenThinRed,
+  PenThinGreen,
+  PenThinBlue,
+  EraserThin,
+  PenThickRed,
+  PenThickGreen,
+  PenThickBlue,
+  EraserThick,
   ResetButton,
   GridButton,
-  NameA, NameB, NameC,                      // "∠ａ =" ...
-  MeasureA, MeasureB, MeasureC,             // the measures in degrees
-  DegreeA, DegreeB, DegreeC,                // "°"
-  MeasuresBox,                              // "angle": shows and hides the measures
-  ConstructionD, ConstructionE, ConstructionF,
-  NonClearBox,                              // "nonClear": drags keep their traces
+  NameA,
+  NameB,
+  NameC,  // "∠ａ =" ...
+  MeasureA,
+  MeasureB,
+  MeasureC,  // the measures in degrees
+  DegreeA,
+  DegreeB,
+  DegreeC,      // "°"
+  MeasuresBox,  // "angle": shows and hides the measures
+  ConstructionD,
+  ConstructionE,
+  ConstructionF,
+  NonClearBox,  // "nonClear": drags keep their traces
   PrintButton,
   ExitButton,
   Canvas,
@@ -63,14 +85,14 @@ constexpr int kControlCount = static_cast<int>(Ctl::Count);
 
 constexpr Ctl Offset(Ctl first, int index) { return static_cast<Ctl>(static_cast<int>(first) + index); }
 // Members of the groups that share one click, by index.
-constexpr Ctl PenOption(int i) { return Offset(Ctl::PenThinRed, i); }         // 0..7: thin row, then thick row
-constexpr Ctl LineColourOption(int i) { return Offset(Ctl::LineRed, i); }     // 0..3
-constexpr Ctl SlotBox(int i) { return Offset(Ctl::Slot1, i); }                // 0..4
+constexpr Ctl PenOption(int i) { return Offset(Ctl::PenThinRed, i); }           // 0..7: thin row, then thick row
+constexpr Ctl LineColourOption(int i) { return Offset(Ctl::LineRed, i); }       // 0..3
+constexpr Ctl SlotBox(int i) { return Offset(Ctl::Slot1, i); }                  // 0..4
 constexpr Ctl ConstructionBox(int i) { return Offset(Ctl::ConstructionD, i); }  // 0..2
-constexpr Ctl AngleName(int i) { return Offset(Ctl::NameA, i); }              // 0..2
-constexpr Ctl PenRowLabel(int i) { return Offset(Ctl::ThickLabel, i); }       // 0..1
-constexpr Ctl MeasureLabel(int i) { return Offset(Ctl::MeasureA, i); }        // 0..2
-constexpr Ctl DegreeLabel(int i) { return Offset(Ctl::DegreeA, i); }          // 0..2
+constexpr Ctl AngleName(int i) { return Offset(Ctl::NameA, i); }                // 0..2
+constexpr Ctl PenRowLabel(int i) { return Offset(Ctl::ThickLabel, i); }         // 0..1
+constexpr Ctl MeasureLabel(int i) { return Offset(Ctl::MeasureA, i); }          // 0..2
+constexpr Ctl DegreeLabel(int i) { return Offset(Ctl::DegreeA, i); }            // 0..2
 
 // A group's member: its first control and its index.
 struct ArrayElement {
@@ -81,7 +103,8 @@ std::optional<ArrayElement> ElementOf(Ctl c);
 
 // What the layout gives a control; never changes.
 struct ControlLayout {
-  std::string_view name;  // the layout's own name (an array member's with its index): for finding it from the layout only
+  std::string_view
+      name;  // the layout's own name (an array member's with its index): for finding it from the layout only
   Kind kind = Kind::Label;
   std::string_view caption;  // as created
   int left = 0, top = 0, width = 0, height = 0;

@@ -50,8 +50,8 @@ std::array<ControlLayout, kControlCount> MakeInventory() {
   };
 
   {
-    ControlLayout& l = set(Ctl::Title, "Label1", Kind::Label, kTitleHeading, 8, 8, 158, 33,
-                     {Face::PGothic, 24, true, false});
+    ControlLayout& l =
+        set(Ctl::Title, "Label1", Kind::Label, kTitleHeading, 8, 8, 158, 33, {Face::PGothic, 24, true, false});
     l.fore = Rgb{0, 255, 0};
     l.back = Rgb{0, 128, 0};
     l.sizedToText = true;
@@ -60,7 +60,8 @@ std::array<ControlLayout, kControlCount> MakeInventory() {
   {
     static constexpr std::string_view names[] = {"Option2(0)", "Option2(1)", "Option2(2)", "Option2(3)"};
     static constexpr const char* captions[] = {"赤", "緑", "青", "黒"};
-    for (int i = 0; i < 4; ++i) set(LineColourOption(i), names[i], Kind::OptionButton, captions[i], 296 + 40 * i, 8, 33, 17);
+    for (int i = 0; i < 4; ++i)
+      set(LineColourOption(i), names[i], Kind::OptionButton, captions[i], 296 + 40 * i, 8, 33, 17);
   }
   {
     static constexpr std::string_view names[] = {"Check1(0)", "Check1(1)", "Check1(2)", "Check1(3)", "Check1(4)"};
@@ -97,7 +98,7 @@ std::array<ControlLayout, kControlCount> MakeInventory() {
     static constexpr Rgb colours[] = {{64, 64, 64}, {64, 64, 64}, {255, 0, 0}};
     for (int i = 0; i < 3; ++i) {
       ControlLayout& l = set(AngleName(i), names[i], Kind::Label, captions[i], 824, tops[i], widths[i], 33,
-                       {Face::Kyokasho, 24, true, true});
+                             {Face::Kyokasho, 24, true, true});
       l.fore = colours[i];
       l.back = kWindowGround;
       l.sizedToText = true;
@@ -109,7 +110,8 @@ std::array<ControlLayout, kControlCount> MakeInventory() {
     static constexpr int tops[] = {144, 224, 304};
     static constexpr Rgb colours[] = {{0, 0, 0}, {0, 0, 0}, {255, 0, 0}};
     for (int i = 0; i < 3; ++i) {
-      ControlLayout& l = set(MeasureLabel(i), names[i], Kind::Label, "33", lefts[i], tops[i], 48, 48, {Face::PGothic, 36, false, false});
+      ControlLayout& l = set(MeasureLabel(i), names[i], Kind::Label, "33", lefts[i], tops[i], 48, 48,
+                             {Face::PGothic, 36, false, false});
       l.fore = colours[i];
       l.back = kWindowGround;
       l.sizedToText = true;
@@ -123,7 +125,7 @@ std::array<ControlLayout, kControlCount> MakeInventory() {
     static constexpr Rgb colours[] = {{0, 0, 0}, {0, 0, 0}, {255, 0, 0}};
     for (int i = 0; i < 3; ++i) {
       ControlLayout& l = set(DegreeLabel(i), names[i], Kind::Label, "°", 896, tops[i], widths[i], 17,
-                       {Face::PGothic, 20.25, true, false});
+                             {Face::PGothic, 20.25, true, false});
       l.fore = colours[i];
       l.back = kWindowGround;
     }
@@ -132,7 +134,8 @@ std::array<ControlLayout, kControlCount> MakeInventory() {
   {
     static constexpr std::string_view names[] = {"Check4(0)", "Check4(1)", "Check4(2)"};
     static constexpr const char* captions[] = {"Ｙ", "Ｋ", "Ｔ"};
-    for (int i = 0; i < 3; ++i) set(ConstructionBox(i), names[i], Kind::CheckBox, captions[i], 840, 424 + 32 * i, 57, 25, kGothic12);
+    for (int i = 0; i < 3; ++i)
+      set(ConstructionBox(i), names[i], Kind::CheckBox, captions[i], 840, 424 + 32 * i, 57, 25, kGothic12);
   }
   set(Ctl::NonClearBox, "Check3", Kind::CheckBox, "nonClear", 832, 544, 73, 25);
   set(Ctl::PrintButton, "Command6", Kind::Button, "印刷", 840, 584, 65, 33, kGothic12);

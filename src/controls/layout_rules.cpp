@@ -79,8 +79,12 @@ int WholePixel(double v) {
 
 LineStroke StrokeOf(const LineObject& l) {
   const double offset = l.width % 2 == 1 ? 0.5 : 0.0;
-  return {WholePixel(l.x1) + offset, WholePixel(l.y1) + offset, WholePixel(l.x2) + offset, WholePixel(l.y2) + offset,
-          l.width, l.width == 1};
+  return {WholePixel(l.x1) + offset,
+          WholePixel(l.y1) + offset,
+          WholePixel(l.x2) + offset,
+          WholePixel(l.y2) + offset,
+          l.width,
+          l.width == 1};
 }
 
 CursorCircle CircleOf(const ShapeObject& s) {

@@ -59,15 +59,20 @@ struct RingObject {
 // Which overlay object: a kind, and for the kinds that come as a row of
 // objects (grid lines, line slots, constructions, marks, letters) its index.
 enum class OverlayKind {
-  LineL, LineM, SegmentAC, SegmentCB,
-  GridRow, GridColumn,
+  LineL,
+  LineM,
+  SegmentAC,
+  SegmentCB,
+  GridRow,
+  GridColumn,
   LineSlot,
-  Construction,   // 0 D (AC produced), 1 E (BC produced), 2 F (the parallel through C)
+  Construction,  // 0 D (AC produced), 1 E (BC produced), 2 F (the parallel through C)
   ParallelMark,
-  VertexLetter,   // 0..5: Ａ Ｂ Ｃ Ｄ Ｅ Ｆ
-  MarkLetter,     // 0..2: ａ ｂ ｃ
+  VertexLetter,  // 0..5: Ａ Ｂ Ｃ Ｄ Ｅ Ｆ
+  MarkLetter,    // 0..2: ａ ｂ ｃ
   NameLabel,
-  PictureL, PictureM,
+  PictureL,
+  PictureM,
   EraserCursor,
   ChoiceRing,
 };

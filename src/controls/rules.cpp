@@ -16,19 +16,14 @@ void Controls::Click(Ctl c) {
   ControlState& k = (*this)[c];
   if (!k.enabled || !k.visible) return;
   switch (LayoutOf(c).kind) {
-    case Kind::Button:
-      onClick_(c);
-      break;
+    case Kind::Button: onClick_(c); break;
     case Kind::CheckBox:
       k.checked = !k.checked;
       onClick_(c);
       break;
-    case Kind::OptionButton:
-      SelectOption(c);
-      break;
+    case Kind::OptionButton: SelectOption(c); break;
     case Kind::Label:
-    case Kind::Canvas:
-      break;
+    case Kind::Canvas: break;
   }
 }
 

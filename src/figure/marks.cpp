@@ -46,9 +46,21 @@ std::array<AngleMark, 3> MarkTable(const Figure& f) {
   // the reflex side when C lies right of A and B.
   const double thetaC = f.dirCA > f.dirCB ? (f.dirCA + f.dirCB) / 2 : (f.dirCA + f.dirCB) / 2 + 180;
   return {{
-      {a, {{{a, onL}, {c, a}}}, {a, onL, c}, thetaA, SeedRule::AlongBisector, kBlue, LetterRule::WhenMarked,
+      {a,
+       {{{a, onL}, {c, a}}},
+       {a, onL, c},
+       thetaA,
+       SeedRule::AlongBisector,
+       kBlue,
+       LetterRule::WhenMarked,
        Marked(f.measures.a)},
-      {b, {{{onM, b}, {b, c}}}, {b, c, onM}, thetaB, SeedRule::FixedNearB, kBlue, LetterRule::WhenMarked,
+      {b,
+       {{{onM, b}, {b, c}}},
+       {b, c, onM},
+       thetaB,
+       SeedRule::FixedNearB,
+       kBlue,
+       LetterRule::WhenMarked,
        Marked(f.measures.b)},
       {c, {{{b, c}, {c, a}}}, {c, b, a}, thetaC, SeedRule::AlongBisector, kRed, LetterRule::Always, true},
   }};

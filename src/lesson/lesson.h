@@ -227,10 +227,10 @@ class Lesson {
   struct Finger {
     bool down = false;
     int id = 0;
-    int touch = 0;          // its number, counting every finger that touched
-    double x = 0, y = 0;    // the pixel it touched
+    int touch = 0;        // its number, counting every finger that touched
+    double x = 0, y = 0;  // the pixel it touched
     double screenX = 0, screenY = 0;
-    bool pressed = false;   // moved or lifted: the left button
+    bool pressed = false;    // moved or lifted: the left button
     bool heldStill = false;  // held still: the right button, already pressed and released
   } finger_;
   int touches_ = 0;

@@ -12,8 +12,7 @@ namespace lesson {
 inline constexpr std::string_view kWindowTitle = "平行線と角 ― ∠ｃ ＝ ∠ａ ＋ ∠ｂ";
 
 inline constexpr std::string_view kPrintDialogTitle = "印刷";
-inline constexpr std::string_view kPrintPrompt =
-    "名前を入力してください。\r\r名前を入力しないと印刷できません。";
+inline constexpr std::string_view kPrintPrompt = "名前を入力してください。\r\r名前を入力しないと印刷できません。";
 inline constexpr std::string_view kNamePrefix = "名前：";
 
 // The drawing area as a screen reader names and describes it.
@@ -29,8 +28,10 @@ inline constexpr std::string_view kKeyAtLimit = "は、その向きにはもう�
 inline constexpr std::string_view kKeyLetGo = "を離しました。";
 inline constexpr std::string_view kKeyFromLeft = "左から", kKeyFromTop = "上から", kKeyDegrees = "度";
 inline constexpr std::string_view kKeyNoChoice = "動かす点を、Ａ、Ｂ、Ｃのキーで選んでください。";
-inline constexpr std::string_view kKeyMemoMode = "メモが入のときは、点を動かせません。点を動かすには「メモ」を切ります。";
-inline constexpr std::string_view kKeyLineMode = "直線が入のときは、点を動かせません。点を動かすには「直線」を切ります。";
+inline constexpr std::string_view kKeyMemoMode =
+    "メモが入のときは、点を動かせません。点を動かすには「メモ」を切ります。";
+inline constexpr std::string_view kKeyLineMode =
+    "直線が入のときは、点を動かせません。点を動かすには「直線」を切ります。";
 
 // One message per cause, each saying what happened and what to do.
 // Before the job: nothing has changed in the window.

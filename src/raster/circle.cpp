@@ -64,7 +64,8 @@ void Canvas::ThinCircle(long x0, long y0, long r, std::uint8_t colour) {
       if (chain != nullptr) {
         *offset++ = static_cast<std::uint32_t>(py * width + px);
         // Inside the area: the piece comes from an unsigned shift.
-        rows[static_cast<std::size_t>(p[1] + r)] |= std::uint64_t{1} << (static_cast<unsigned long>(px) / Raster::kTile);
+        rows[static_cast<std::size_t>(p[1] + r)] |= std::uint64_t{1}
+                                                    << (static_cast<unsigned long>(px) / Raster::kTile);
       } else if (px >= 0 && py >= 0 && px < width && py < height) {
         raster.PlotInside(static_cast<int>(px), static_cast<int>(py), colour);
       }

@@ -15,8 +15,7 @@ bool ClipSegment(double& x0, double& y0, double& x1, double& y1, int width, int 
   const double xmax = width - 1 + margin, ymax = height - 1 + margin;
   // Both ends within the bounds (every memo stroke): nothing to cut, and the
   // divisions below would give t0 = 0 and t1 = 1 exactly.
-  if (x0 >= xmin && x0 <= xmax && x1 >= xmin && x1 <= xmax && y0 >= ymin && y0 <= ymax && y1 >= ymin &&
-      y1 <= ymax) {
+  if (x0 >= xmin && x0 <= xmax && x1 >= xmin && x1 <= xmax && y0 >= ymin && y0 <= ymax && y1 >= ymin && y1 <= ymax) {
     return true;
   }
   double t0 = 0.0, t1 = 1.0;

@@ -112,8 +112,8 @@ void Canvas::FloodFill(int seedX, int seedY, std::uint8_t border, std::uint8_t f
       const auto uFrom = static_cast<unsigned>(from), uTo = static_cast<unsigned>(to);
       const int fromGroup = static_cast<int>(uFrom / 8), toGroup = static_cast<int>(uTo / 8);
       for (int v = fromGroup; v <= toGroup; ++v) {
-        const unsigned o = open(nPixels, nSeen, v) &
-                           groupBits(v == fromGroup ? int(uFrom % 8) : 0, v == toGroup ? int(uTo % 8) : 7);
+        const unsigned o =
+            open(nPixels, nSeen, v) & groupBits(v == fromGroup ? int(uFrom % 8) : 0, v == toGroup ? int(uTo % 8) : 7);
         unsigned starts = o & ~((o << 1) | carry);
         carry = o >> 7;
         while (starts != 0) {

@@ -123,9 +123,7 @@ class Raster {
   void SetBackgroundFromRaster();
   bool HasBackground() const { return hasBackground_; }
   // What Clear restores a pixel to.
-  std::uint8_t BaseAt(int x, int y) const {
-    return hasBackground_ ? background_[Index(x, y)] : std::uint8_t{15};
-  }
+  std::uint8_t BaseAt(int x, int y) const { return hasBackground_ ? background_[Index(x, y)] : std::uint8_t{15}; }
 
   // Rectangles (tile-aligned, clipped to the area) changed since the last call;
   // the list is emptied by the call.

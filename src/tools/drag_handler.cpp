@@ -48,8 +48,7 @@ ToolOutcome DragHandler::Move(const PointerStep& p) {
       overlay.letterC.top += dy;
       break;
     }
-    case Vertex::None:
-      return ToolOutcome::Nothing;
+    case Vertex::None: return ToolOutcome::Nothing;
   }
   PlaceSegments(figure, overlay);
   return ToolOutcome::FigureMoved;

@@ -118,7 +118,8 @@ TEST(Layout, TextStylesAndColoursThatCarryMeaning) {
   // The mode buttons start in normal weight; check boxes and options sit on the window green.
   const Controls fresh([](Ctl) {});
   for (const Ctl c : {Ctl::MemoButton, Ctl::GridButton, Ctl::LineToolButton}) EXPECT_FALSE(fresh[c].bold);
-  for (const Ctl c : {PenOption(0), LineColourOption(2), SlotBox(3), Ctl::NonClearBox}) EXPECT_EQ(at(c).back, (Rgb{192, 255, 192}));
+  for (const Ctl c : {PenOption(0), LineColourOption(2), SlotBox(3), Ctl::NonClearBox})
+    EXPECT_EQ(at(c).back, (Rgb{192, 255, 192}));
   EXPECT_EQ(at(Ctl::Canvas).back, (Rgb{255, 255, 255}));
 }
 
@@ -146,7 +147,8 @@ class ControlRules : public ::testing::Test {
   void SetUp() override { f.Load(); }
   bool DisplayShown() const {
     for (int i = 0; i < 3; ++i)
-      if (!f.ctl(AngleName(i)).visible || !f.ctl(MeasureLabel(i)).visible || !f.ctl(DegreeLabel(i)).visible) return false;
+      if (!f.ctl(AngleName(i)).visible || !f.ctl(MeasureLabel(i)).visible || !f.ctl(DegreeLabel(i)).visible)
+        return false;
     return f.measuresShown() == 1;
   }
   bool DisplayHidden() const {
@@ -203,8 +205,9 @@ TEST_F(ControlRules, AUserClickOnACheckBoxTogglesThenRuns) {
 }
 
 TEST_F(ControlRules, SelectingFromCodeDeselectsThePreviousOneOfAllTwelve) {
-  const Ctl all[] = {PenOption(0), PenOption(1), PenOption(2), PenOption(3), PenOption(4), PenOption(5),
-                     PenOption(6), PenOption(7), LineColourOption(0), LineColourOption(1), LineColourOption(2), LineColourOption(3)};
+  const Ctl all[] = {PenOption(0),        PenOption(1),        PenOption(2),        PenOption(3),
+                     PenOption(4),        PenOption(5),        PenOption(6),        PenOption(7),
+                     LineColourOption(0), LineColourOption(1), LineColourOption(2), LineColourOption(3)};
   for (const Ctl from : all) {
     for (const Ctl to : all) {
       f.SelectOption(from);

@@ -10,10 +10,10 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
-#include <string>
 
 #include "harness/lesson.h"
 // After lesson.h: the driver's header wants Qt's before X11's.
@@ -69,9 +69,9 @@ class ClassroomTest : public ::testing::Test {
 // drawing area the focus; Tab takes it on to the button.
 struct KeyCase {
   const char* what;
-  const char* key;       // keysym name
-  bool opens_dialog;     // "印刷" asks for a name; "方眼" turns the grid on
-  int tabs;              // from the drawing area to the button
+  const char* key;    // keysym name
+  bool opens_dialog;  // "印刷" asks for a name; "方眼" turns the grid on
+  int tabs;           // from the drawing area to the button
 };
 
 void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.what; }
@@ -102,8 +102,8 @@ TEST_P(KeyInADragTest, TheDragEndsWhereThePointerWasAndTheButtonDoesItsClick) {
     auto dialog = app.WaitForOtherWindow();
     ASSERT_NE(dialog, nullptr) << k.what << " on 印刷 during the drag opened no name dialog";
   } else {
-    EXPECT_TRUE(app.WaitFor([](const QImage& s) { return Is(CanvasPixel(s, 125, 62), 192, 192, 192, 8); }, nullptr,
-                            "grid-on"))
+    EXPECT_TRUE(
+        app.WaitFor([](const QImage& s) { return Is(CanvasPixel(s, 125, 62), 192, 192, 192, 8); }, nullptr, "grid-on"))
         << k.what << " on 方眼 during the drag did not turn the grid on";
   }
   // The button is still held and moves on, then is let go (into the dialog,
@@ -115,8 +115,8 @@ TEST_P(KeyInADragTest, TheDragEndsWhereThePointerWasAndTheButtonDoesItsClick) {
   app.GlideCanvas(200, 300);
   ASSERT_TRUE(app.Settle());
   const QImage s = app.Shot();
-  EXPECT_TRUE(IsRed(CanvasPixel(s, 412, 347))) << "the mark of c is not beside C at (400, 350), where the key came: "
-                                               << Describe(CanvasPixel(s, 412, 347));
+  EXPECT_TRUE(IsRed(CanvasPixel(s, 412, 347)))
+      << "the mark of c is not beside C at (400, 350), where the key came: " << Describe(CanvasPixel(s, 412, 347));
   EXPECT_TRUE(IsWhite(CanvasPixel(s, 312, 347))) << "the mark of c is still where C started";
   EXPECT_TRUE(IsWhite(CanvasPixel(s, 512, 247))) << "C followed the pointer after the key";
   EXPECT_TRUE(IsWhite(CanvasPixel(s, 212, 297))) << "C followed the pointer with no button held";
@@ -222,8 +222,8 @@ TEST_F(ClassroomTest, ThreeDigitMeasuresAreShownWhole) {
 TEST_F(ClassroomTest, CtrlCCopiesTheFigureAsAnImage) {
   Lesson& app = *app_;
   app.ClickClient(kGrid.x(), kGrid.y());
-  ASSERT_TRUE(app.WaitFor([](const QImage& s) { return Is(CanvasPixel(s, 125, 62), 192, 192, 192, 8); }, nullptr,
-                          "grid-on"));
+  ASSERT_TRUE(
+      app.WaitFor([](const QImage& s) { return Is(CanvasPixel(s, 125, 62), 192, 192, 192, 8); }, nullptr, "grid-on"));
   x_->ControlKey("c");
   QImage copy;
   ASSERT_TRUE(WaitUntil([&] {

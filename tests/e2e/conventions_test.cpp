@@ -25,7 +25,9 @@ int Lines(const std::string& text) {
 
 // No DISPLAY at all, and no Wayland either: the program must not need one
 // to answer its command line.
-Env NoDisplay() { return Env{{"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=xcb", "LANG=C.UTF-8", "LC_ALL=C.UTF-8"}}; }
+Env NoDisplay() {
+  return Env{{"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=xcb", "LANG=C.UTF-8", "LC_ALL=C.UTF-8"}};
+}
 
 TEST(CommandLine, HelpListsTheOptionsAndEnds) {
   const RunResult r = e2e::Run({LESSON_PROGRAM, "--help"}, NoDisplay());
@@ -161,14 +163,13 @@ TEST(Window, ShowsTheProjectsIcon) {
 TEST(Window, WarnsInOneLineWithoutJapaneseFaces) {
   TempDir dir("lesson-e2e-nofonts");
   WriteFile(dir.path() + "/fonts.conf",
-            "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig><cachedir>" +
-                dir.path() + "/cache</cachedir></fontconfig>\n");
+            "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig><cachedir>" + dir.path() +
+                "/cache</cachedir></fontconfig>\n");
   XServer x(dir.path());
   LessonStart start;
   start.env = {"FONTCONFIG_FILE=" + dir.path() + "/fonts.conf"};
   Lesson app(x, dir.path(), dir.path() + "/no-cups.sock", start);
-  EXPECT_TRUE(WaitUntil([&] { return app.Log().find("no Japanese font found") != std::string::npos; }))
-      << app.Log();
+  EXPECT_TRUE(WaitUntil([&] { return app.Log().find("no Japanese font found") != std::string::npos; })) << app.Log();
   const std::string log = app.Log();
   const auto at = log.find("heikousen: warning: no Japanese font found");
   ASSERT_NE(at, std::string::npos) << log;

@@ -15,10 +15,10 @@
 #include <string>
 #include <string_view>
 
-#include "lesson/texts.h"
 #include "harness/cups.h"
 #include "harness/lesson.h"
 #include "harness/pinger.h"
+#include "lesson/texts.h"
 
 namespace e2e {
 namespace {
@@ -143,7 +143,8 @@ TEST_P(PrintFaultTest, TheCauseIsToldOnceAndTheWindowNeverStops) {
 
   if (c.fault != nullptr && c.when == When::JobAtServer) {
     ASSERT_TRUE(WaitUntil([&] { return cups_->PendingJobs("testq") > 0; }, seconds(60)))
-        << "the job never reached the server:\n" << cups_->ErrorLog();
+        << "the job never reached the server:\n"
+        << cups_->ErrorLog();
     silent_from = Clock::now();
     c.fault(*cups_);
   }
@@ -153,7 +154,8 @@ TEST_P(PrintFaultTest, TheCauseIsToldOnceAndTheWindowNeverStops) {
   if (!c.message.empty()) {
     // Every cause is known within the answer time or, for a job, the follow time.
     message = WaitForWindowOtherThan(dialog->id, seconds(kAnswerSeconds + kFollowSeconds + 30));
-    ASSERT_NE(message, nullptr) << "no message came; jobs printed: " << cups_->CapturedJobs().size() << "; scheduler log:\n"
+    ASSERT_NE(message, nullptr) << "no message came; jobs printed: " << cups_->CapturedJobs().size()
+                                << "; scheduler log:\n"
                                 << cups_->ErrorLog();
     const Clock::time_point shown = Clock::now();
     seconds_to_message = std::chrono::duration<double>(shown - confirmed).count();
@@ -205,8 +207,8 @@ TEST_P(PrintFaultTest, TheCauseIsToldOnceAndTheWindowNeverStops) {
 
   const milliseconds silence = pinger_->LongestSilence();
   EXPECT_TRUE(WaitUntil([&] { return pinger_->Answered() >= 3; })) << "the pings went unanswered";
-  EXPECT_LT(silence, kLongestPingSilence) << "the window did not answer the window manager for " << silence.count()
-                                          << " ms";
+  EXPECT_LT(silence, kLongestPingSilence)
+      << "the window did not answer the window manager for " << silence.count() << " ms";
   // One row of the table of faults in the log.
   std::printf("fault | %s | %s | %.1f s after OK, %.1f s after the fault | %lld ms\n", c.what,
               c.message.empty() ? "(none)" : std::string(c.message.substr(0, c.message.find('\n'))).c_str(),

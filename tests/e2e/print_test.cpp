@@ -150,7 +150,8 @@ TEST_F(PrintTest, PrintsOneLandscapePageShowingTheWindowAndTheName) {
   AnswerPrintDialog("Taro Yamada");
   ASSERT_TRUE(cups_->WaitForJobs(1)) << "no job reached the queue; scheduler log:\n" << cups_->ErrorLog();
   const std::string job = cups_->CapturedJobs().front();
-  std::filesystem::copy_file(job, ArtefactDir() + "/printed-page.pdf", std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::copy_file(job, ArtefactDir() + "/printed-page.pdf",
+                             std::filesystem::copy_options::overwrite_existing);
 
   // The window: the name label now shows dark text on white at the canvas's corner.
   QImage after;
@@ -318,8 +319,9 @@ TEST_F(PrintTest, AfterALongDragTheScreenShowsWhatAFreshPaintShows) {
       const QRgb on_page = page.pixel(static_cast<int>(std::lround(win.left() + (c.x() + 0.5) * scale - 0.5)),
                                       static_cast<int>(std::lround(win.top() + (c.y() + 0.5) * scale - 0.5)));
       if (kind_of(on_page) != k) {
-        if (++differ == 1) first = std::to_string(x) + "," + std::to_string(y) + " screen " +
-                                   Describe(CanvasPixel(screen, x, y)) + " page " + Describe(on_page);
+        if (++differ == 1)
+          first = std::to_string(x) + "," + std::to_string(y) + " screen " + Describe(CanvasPixel(screen, x, y)) +
+                  " page " + Describe(on_page);
       }
     }
   EXPECT_GT(coloured, 200) << "too few marks to compare";
@@ -366,13 +368,13 @@ TEST_F(PrintTest, ThePageClipsTheDrawingAreaAsTheScreenDoes) {
   // On the page the edges of the controls' grounds may show as faint seams
   // where the PDF's filled boxes meet: the page's colours get a wider margin.
   auto kind_of = [](QRgb c, int margin = 12) {
-    return Is(c, 192, 255, 192, margin) ? kGround
+    return Is(c, 192, 255, 192, margin)   ? kGround
            : Is(c, 255, 255, 255, margin) ? kWhite
-           : Is(c, 0, 0, 0, 60)       ? kBlack
-           : IsRed(c)                 ? kRed
-           : IsBlue(c)                ? kBlue
-           : Is(c, 0, 255, 0, 60)     ? kGreen
-                                      : kOther;
+           : Is(c, 0, 0, 0, 60)           ? kBlack
+           : IsRed(c)                     ? kRed
+           : IsBlue(c)                    ? kBlue
+           : Is(c, 0, 255, 0, 60)         ? kGreen
+                                          : kOther;
   };
   int judged = 0, outside = 0, differ = 0;
   std::string first_diff;
@@ -407,9 +409,9 @@ TEST_F(PrintTest, ThePageClipsTheDrawingAreaAsTheScreenDoes) {
 TEST_F(PrintTest, ThePageShowsTheToolsAndTheMeasures) {
   cups_->AddCaptureQueue("testq");
   StartProgram(cups_->socket());
-  app_->ClickClient(464 + 28, 8 + 16);  // "メモ": thin red pen
+  app_->ClickClient(464 + 28, 8 + 16);       // "メモ": thin red pen
   app_->DragCanvas({100, 262}, {300, 262});  // between grid rows
-  app_->ClickClient(232 + 28, 8 + 16);  // "直線": black
+  app_->ClickClient(232 + 28, 8 + 16);       // "直線": black
   app_->DragCanvas({100, 587}, {400, 587});
   app_->ClickClient(kGrid.x(), kGrid.y());
   app_->ClickClient(832 + 8, 368 + 12);  // "angle"
@@ -431,14 +433,20 @@ TEST_F(PrintTest, ThePageShowsTheToolsAndTheMeasures) {
   const QRectF win = FindWindowOnPage(page);
   ASSERT_FALSE(win.isEmpty());
   const double scale = win.width() / 917.0;
-  auto page_x = [&](double client_x) { return static_cast<int>(std::lround(win.left() + (client_x + 0.5) * scale - 0.5)); };
-  auto page_y = [&](double client_y) { return static_cast<int>(std::lround(win.top() + (client_y + 0.5) * scale - 0.5)); };
+  auto page_x = [&](double client_x) {
+    return static_cast<int>(std::lround(win.left() + (client_x + 0.5) * scale - 0.5));
+  };
+  auto page_y = [&](double client_y) {
+    return static_cast<int>(std::lround(win.top() + (client_y + 0.5) * scale - 0.5));
+  };
   auto at = [&](QPoint canvas) {
     const QPoint c = canvas + Lesson::kCanvasOrigin;
     return page.pixel(page_x(c.x()), page_y(c.y()));
   };
-  for (int x : {120, 201, 290}) EXPECT_TRUE(IsRed(at({x, 262}))) << "memo stroke at " << x << ": " << Describe(at({x, 262}));
-  for (int x : {120, 310, 390}) EXPECT_TRUE(IsDark(at({x, 587}))) << "straight line at " << x << ": " << Describe(at({x, 587}));
+  for (int x : {120, 201, 290})
+    EXPECT_TRUE(IsRed(at({x, 262}))) << "memo stroke at " << x << ": " << Describe(at({x, 262}));
+  for (int x : {120, 310, 390})
+    EXPECT_TRUE(IsDark(at({x, 587}))) << "straight line at " << x << ": " << Describe(at({x, 587}));
   // The grid's 1-pixel lines come out as a light grey column on the page.
   int grey_rows = 0, rows = 0;
   for (int y = 30; y < 120; y += 3) {

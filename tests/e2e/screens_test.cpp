@@ -67,8 +67,8 @@ void DragCAndCheck(Lesson& app) {
     return app.ShownPixel(shot, Lesson::kCanvasOrigin + QPoint(x, y));
   };
   const auto grid_shown = [&](const QImage& shot) {
-    return CountIn(shot, app.ShownRect(CanvasBox(120, 55, 11, 11)),
-                   [](QRgb c) { return Is(c, 192, 192, 192, 40); }) > 0;
+    return CountIn(shot, app.ShownRect(CanvasBox(120, 55, 11, 11)), [](QRgb c) { return Is(c, 192, 192, 192, 40); }) >
+           0;
   };
   EXPECT_TRUE(app.WaitFor(
       [&](const QImage& shot) {
@@ -104,9 +104,9 @@ void FocusLossEndsTheDrag(XServer& x, Lesson& app) {
   const auto canvas = [&](const QImage& shot, int px, int py) {
     return app.ShownPixel(shot, Lesson::kCanvasOrigin + QPoint(px, py));
   };
-  EXPECT_TRUE(app.WaitFor(
-      [&](const QImage& shot) { return IsRed(canvas(shot, 472, 338)) && IsWhite(canvas(shot, 512, 308)); }, &s,
-      "c-at-460-330"))
+  EXPECT_TRUE(
+      app.WaitFor([&](const QImage& shot) { return IsRed(canvas(shot, 472, 338)) && IsWhite(canvas(shot, 512, 308)); },
+                  &s, "c-at-460-330"))
       << "the mark of c is not beside C at (460, 330), where the window lost the keyboard";
   EXPECT_TRUE(IsWhite(canvas(s, 362, 258))) << "C followed the pointer after the window lost the keyboard";
   EXPECT_TRUE(IsWhite(canvas(s, 212, 408))) << "C followed the pointer with no button held";
@@ -155,8 +155,8 @@ TEST_P(SmallScreenTest, TheWholeWindowIsShownReducedAndEveryControlWorks) {
     start.args = {"--fit"};
     // As large as the screen allows, in the middle of a stage that covers it.
     start.window = c.screen;
-    start.scale = std::min(c.screen.width() / double(Lesson::kClientWidth),
-                           c.screen.height() / double(Lesson::kClientHeight));
+    start.scale =
+        std::min(c.screen.width() / double(Lesson::kClientWidth), c.screen.height() / double(Lesson::kClientHeight));
     start.origin = QPointF(std::floor((c.screen.width() - Lesson::kClientWidth * start.scale) / 2),
                            std::floor((c.screen.height() - Lesson::kClientHeight * start.scale) / 2));
   }
@@ -260,8 +260,8 @@ TEST(FixedScale, TheWholeWindowIsDrawnAtTheGivenFactor) {
   const QImage shot = app.WaitStable();
   // As on the small screen, the captions are laid out again at this size.
   const auto diff = FirstDifference(app, shot, reference, 3);
-  EXPECT_FALSE(diff.has_value()) << "the window at 1.5 differs from the 1:1 window at window pixel " << diff->x()
-                                 << "," << diff->y();
+  EXPECT_FALSE(diff.has_value()) << "the window at 1.5 differs from the 1:1 window at window pixel " << diff->x() << ","
+                                 << diff->y();
   if (diff) SaveArtefact(shot, "FixedScale-shot");
   DragCAndCheck(app);
 }

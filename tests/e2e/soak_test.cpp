@@ -28,10 +28,10 @@
 #include <string>
 #include <vector>
 
+#include "harness/driver.h"
+#include "harness/lesson.h"
 #include "lesson/lesson.h"
 #include "raster/palette.h"
-#include "harness/lesson.h"
-#include "harness/driver.h"
 
 namespace e2e {
 namespace {
@@ -249,7 +249,7 @@ class Session {
     const int r = Uniform(0, 99);
     if (figure) {
       if (r < 45) return DragVertex();
-      if (r < 53) return ClickControl(Ctl::MemoButton);  // memo on
+      if (r < 53) return ClickControl(Ctl::MemoButton);      // memo on
       if (r < 63) return ClickControl(Ctl::LineToolButton);  // line tool on
     } else if (model_.tools().mode == Mode::Memo) {
       if (r < 45) return Stroke();
@@ -260,7 +260,7 @@ class Session {
       if (r < 48) return ClickControl(lesson::LineColourOption(Uniform(0, 3)));
       if (r < 52) return ClickControl(lesson::SlotBox(Uniform(0, 4)));
       if (r < 56) return ClickControl(Ctl::LineToolButton);  // line tool off
-      if (r < 60) return ClickControl(Ctl::MemoButton);  // memo on instead
+      if (r < 60) return ClickControl(Ctl::MemoButton);      // memo on instead
       if (r < 63) return Stroke();
     }
     if (r < 70) {  // middle or right press; the right one clears the raster
@@ -268,9 +268,9 @@ class Session {
       if (button == 3 && inked_) Compare();
       return Tap(button);
     }
-    if (r < 74) return ClickControl(Ctl::GridButton);      // grid
-    if (r < 78) return ClickControl(Ctl::MeasuresBox);        // "angle"
-    if (r < 84) return ClickControl(Ctl::NonClearBox);        // "nonClear"
+    if (r < 74) return ClickControl(Ctl::GridButton);   // grid
+    if (r < 78) return ClickControl(Ctl::MeasuresBox);  // "angle"
+    if (r < 84) return ClickControl(Ctl::NonClearBox);  // "nonClear"
     if (r < 92) return ClickControl(lesson::ConstructionBox(Uniform(0, 2)));
     if (r < 95) return ClickControl(lesson::SlotBox(Uniform(0, 4)));
     if (r < 97) {  // "初期画面": what it wipes is compared first
@@ -278,7 +278,7 @@ class Session {
       ++seen_.resets;
       return ClickControl(Ctl::ResetButton);
     }
-    return Tap(1);                                      // a left click somewhere
+    return Tap(1);  // a left click somewhere
   }
 
   // A click on a control, by its place in the layout.
@@ -503,8 +503,9 @@ class SoakTest : public ::testing::Test {
     const std::string b = SaveArtefact(ModelPicture(s.model()), "SoakTest." + name + "-" + what + "-model");
     auto failure = ::testing::AssertionFailure() << what << " after " << s.events() << " events: ";
     if (last.different != 0)
-      failure << last.different << " of " << last.compared << " uncovered canvas pixels differ from the model (first at "
-              << last.first_x << ", " << last.first_y << "); ";
+      failure << last.different << " of " << last.compared
+              << " uncovered canvas pixels differ from the model (first at " << last.first_x << ", " << last.first_y
+              << "); ";
     if (!line_miss.empty()) failure << line_miss << "; ";
     return failure << "screen " << a << ", model " << b;
   }
@@ -580,7 +581,8 @@ TEST_F(SoakTest, ScriptedSessionMatchesTheModelAndKeepsItsMemory) {
       "%ld straight lines (%ld filled the fifth slot), %ld right presses, %ld resets; minimised %ld and covered %ld "
       "times\n",
       k.drag_steps, k.refused_steps, k.strokes[lesson::kRed], k.strokes[lesson::kGreen], k.strokes[lesson::kBlue],
-      k.strokes[lesson::kWhite], k.thick_strokes, k.segments, k.tool_full, k.right_presses, k.resets, k.minimised, k.covered);
+      k.strokes[lesson::kWhite], k.thick_strokes, k.segments, k.tool_full, k.right_presses, k.resets, k.minimised,
+      k.covered);
   std::printf("soak: RSS in KiB by events:");
   for (size_t i = 0; i < rss_series.size(); i += std::max<size_t>(1, rss_series.size() / 10))
     std::printf(" %ld: %ld", rss_series[i].first, rss_series[i].second);

@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "harness/lesson.h"
 #include "harness/driver.h"
+#include "harness/lesson.h"
 
 namespace e2e {
 namespace {

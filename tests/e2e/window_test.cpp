@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "lesson/texts.h"
 #include "harness/lesson.h"
+#include "lesson/texts.h"
 
 namespace e2e {
 namespace {
@@ -33,7 +33,7 @@ const Box kColourButtons[] = {
     {"Option2(3)", {416, 8, 33, 17}},
 };
 const QRect kNonClearMark{832, 546, 16, 21};  // the indicator of "nonClear"
-const QRect kSlotBox1{296, 24, 25, 17};  // "1"
+const QRect kSlotBox1{296, 24, 25, 17};       // "1"
 // The square indicators of the boxes "1" and "2", without their captions.
 const QRect kSlotMark1{296, 24, 15, 17};
 const QRect kSlotMark2{328, 24, 15, 17};
@@ -180,8 +180,8 @@ TEST_F(WindowTest, OptionButtonsAreGreyedUntilMemoModeEnablesThePens) {
   // One group of twelve: after start-up only "黒" shows its dot.
   for (const auto& b : kPenButtons) EXPECT_FALSE(ShowsDot(before, b.rect)) << b.name << " is selected at start";
   for (const auto& b : kColourButtons)
-    EXPECT_EQ(ShowsDot(before, b.rect), b.rect.left() == 416) << b.name << (b.rect.left() == 416 ? " not" : "")
-                                                                 << " selected at start";
+    EXPECT_EQ(ShowsDot(before, b.rect), b.rect.left() == 416)
+        << b.name << (b.rect.left() == 416 ? " not" : "") << " selected at start";
 
   app().ClickClient(kMemo.x(), kMemo.y());
   QImage after;
@@ -271,8 +271,8 @@ TEST_F(WindowTest, PressOnALetterPicksNoVertex) {
   // has handled the drags by making one visible change after them.
   app().ClickClient(kGrid.x(), kGrid.y());
   QImage s;
-  ASSERT_TRUE(app().WaitFor([](const QImage& s) { return Is(CanvasPixel(s, 125, 62), 192, 192, 192, 8); }, &s,
-                            "grid-shown"));
+  ASSERT_TRUE(
+      app().WaitFor([](const QImage& s) { return Is(CanvasPixel(s, 125, 62), 192, 192, 192, 8); }, &s, "grid-shown"));
   EXPECT_TRUE(InitialFigureShown(s)) << "a vertex moved";
   EXPECT_GT(InkIn(s, 590, 115, 24, 29), 20) << "letter Ａ moved";
   EXPECT_GT(InkIn(s, 250, 335, 23, 29), 20) << "letter Ｃ moved";
@@ -300,8 +300,9 @@ TEST_F(WindowTest, DragCRightOfAAndBShowsTheReflexMark) {
 // which wipes the memo strokes.
 TEST_F(WindowTest, MemoPenStraightLineAndGrid) {
   app().ClickClient(kMemo.x(), kMemo.y());
-  ASSERT_TRUE(app().WaitFor([](const QImage& s) { return DarkestIn(s, kPenButtons[0].rect.adjusted(18, 0, 0, 0)) < 200; },
-                            nullptr, "memo-on"));
+  ASSERT_TRUE(
+      app().WaitFor([](const QImage& s) { return DarkestIn(s, kPenButtons[0].rect.adjusted(18, 0, 0, 0)) < 200; },
+                    nullptr, "memo-on"));
   app().DragCanvas({100, 250}, {300, 250});
   Settle();
   QImage s;
@@ -309,7 +310,8 @@ TEST_F(WindowTest, MemoPenStraightLineAndGrid) {
       << "no red stroke";
   for (int x : {110, 150, 200, 250, 290}) {
     for (int y : {249, 250, 251}) EXPECT_TRUE(IsRed(CanvasPixel(s, x, y))) << x << "," << y;
-    for (int y : {246, 254}) EXPECT_TRUE(IsWhite(CanvasPixel(s, x, y))) << "stroke wider than 3 px at " << x << "," << y;
+    for (int y : {246, 254})
+      EXPECT_TRUE(IsWhite(CanvasPixel(s, x, y))) << "stroke wider than 3 px at " << x << "," << y;
   }
 
   app().ClickClient(kLine.x(), kLine.y());
@@ -321,9 +323,9 @@ TEST_F(WindowTest, MemoPenStraightLineAndGrid) {
   EXPECT_TRUE(IsWhite(CanvasPixel(s, 410, 580))) << "the line runs past its release point";
   EXPECT_TRUE(IsWhite(CanvasPixel(s, 90, 580))) << "the line starts before its press point";
   // The checkmark adds ink to box "1" that box "2" does not have.
-  EXPECT_TRUE(app().WaitFor(
-      [](const QImage& s) { return CountIn(s, kSlotMark1, IsDark) > CountIn(s, kSlotMark2, IsDark) + 5; }, nullptr,
-      "box-1-checked"))
+  EXPECT_TRUE(
+      app().WaitFor([](const QImage& s) { return CountIn(s, kSlotMark1, IsDark) > CountIn(s, kSlotMark2, IsDark) + 5; },
+                    nullptr, "box-1-checked"))
       << "box 1 not checked";
   EXPECT_TRUE(IsRed(CanvasPixel(s, 200, 250))) << "the memo stroke did not stay";
 
@@ -363,7 +365,8 @@ TEST_F(WindowTest, StraightLineFollowsThePointerUntilTheRelease) {
   // The band now runs from (100, 587) to (300, 450): through (200, 518.5).
   EXPECT_TRUE(app().WaitFor(
       [](const QImage& s) {
-        return !IsDark(CanvasPixel(s, 290, 587)) && (IsDark(CanvasPixel(s, 200, 518)) || IsDark(CanvasPixel(s, 200, 519)));
+        return !IsDark(CanvasPixel(s, 290, 587)) &&
+               (IsDark(CanvasPixel(s, 200, 518)) || IsDark(CanvasPixel(s, 200, 519)));
       },
       &s, "band-2"))
       << "the line did not follow the pointer";
@@ -380,8 +383,9 @@ TEST_F(WindowTest, StraightLineFollowsThePointerUntilTheRelease) {
 // under its path, and the right button paints the mark again.
 TEST_F(WindowTest, EraserWhitensTheMarkAndShowsItsCursor) {
   app().ClickClient(kMemo.x(), kMemo.y());
-  ASSERT_TRUE(app().WaitFor([](const QImage& s) { return DarkestIn(s, kPenButtons[3].rect.adjusted(18, 0, 0, 0)) < 200; },
-                            nullptr, "memo-on"));
+  ASSERT_TRUE(
+      app().WaitFor([](const QImage& s) { return DarkestIn(s, kPenButtons[3].rect.adjusted(18, 0, 0, 0)) < 200; },
+                    nullptr, "memo-on"));
   app().ClickClient(kPenButtons[3].rect.left() + 7, kPenButtons[3].rect.top() + 8);  // thin "消しゴム"
   app().DragCanvas({316, 300}, {316, 400});
   Settle();
@@ -416,8 +420,8 @@ TEST_F(WindowTest, BoxesShowTheMeasuresAndTheConstructions) {
   QImage s;
   EXPECT_TRUE(app().WaitFor(
       [&](const QImage& s) {
-        return CountIn(s, value_a, IsDark) > 20 && CountIn(s, value_c, IsRed) > 20 &&
-               green(CanvasPixel(s, 187, 425)) && green(CanvasPixel(s, 150, 350)) && green(CanvasPixel(s, 700, 350));
+        return CountIn(s, value_a, IsDark) > 20 && CountIn(s, value_c, IsRed) > 20 && green(CanvasPixel(s, 187, 425)) &&
+               green(CanvasPixel(s, 150, 350)) && green(CanvasPixel(s, 700, 350));
       },
       &s, "measures-and-constructions"))
       << "the measures or the constructions did not show";
@@ -435,7 +439,8 @@ TEST_F(WindowTest, BoxesShowTheMeasuresAndTheConstructions) {
   app().ClickClient(832 + 8, 368 + 12);
   app().ClickClient(840 + 8, 424 + 12);
   app().ClickClient(840 + 8, 488 + 12);
-  EXPECT_TRUE(app().WaitFor([&](const QImage& s) { return CountIn(s, value_a, IsDark) == 0; }, nullptr, "measures-off"));
+  EXPECT_TRUE(
+      app().WaitFor([&](const QImage& s) { return CountIn(s, value_a, IsDark) == 0; }, nullptr, "measures-off"));
 }
 
 // Ending the program: "終了" and the close box both end the process at once,
@@ -463,8 +468,7 @@ TEST_P(ExitTest, TheProgramEndsAtOnce) {
   EXPECT_TRUE(x.WindowsOf(app.pid()).empty()) << "a window is still mapped";
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, ExitTest,
-                         ::testing::Values(ExitCase{"ExitButton", false}, ExitCase{"CloseBox", true}),
+INSTANTIATE_TEST_SUITE_P(Ways, ExitTest, ::testing::Values(ExitCase{"ExitButton", false}, ExitCase{"CloseBox", true}),
                          [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace

@@ -52,8 +52,7 @@ struct Wedge {
     return t < 0 ? t + 360 : t;
   }
   double NearSide(int x, int y) const {
-    return std::min(support::DistanceToSegment(x, y, vx, vy, sx, sy),
-                    support::DistanceToSegment(x, y, vx, vy, ex, ey));
+    return std::min(support::DistanceToSegment(x, y, vx, vy, sx, sy), support::DistanceToSegment(x, y, vx, vy, ex, ey));
   }
   // Pixels sure to be inside or outside whatever the exact pixels of the
   // outline: more than 1.5 px from both sides and from the arc.
@@ -155,12 +154,12 @@ struct MarkFigure {
 };
 
 constexpr MarkFigure kMarkFigures[] = {
-    {"initial", 600, 500, 300, 350},        {"c_below_a", 400, 500, 400, 350},
-    {"one_vertical", 400, 400, 400, 300},   {"c_right_of_both", 600, 500, 700, 350},
+    {"initial", 600, 500, 300, 350},           {"c_below_a", 400, 500, 400, 350},
+    {"one_vertical", 400, 400, 400, 300},      {"c_right_of_both", 600, 500, 700, 350},
     {"c_on_l_right_of_a", 600, 500, 700, 150}, {"c_on_m_right_of_b", 600, 500, 650, 500},
-    {"c_far_left", 700, 700, 70, 330},      {"c_near_l", 300, 600, 150, 165},
-    {"c_near_m", 300, 600, 200, 480},       {"a_and_b_right", 730, 720, 100, 200},
-    {"c_on_l_left_of_a", 600, 500, 100, 150}, {"c_on_m_left_of_b", 600, 500, 300, 500},
+    {"c_far_left", 700, 700, 70, 330},         {"c_near_l", 300, 600, 150, 165},
+    {"c_near_m", 300, 600, 200, 480},          {"a_and_b_right", 730, 720, 100, 200},
+    {"c_on_l_left_of_a", 600, 500, 100, 150},  {"c_on_m_left_of_b", 600, 500, 300, 500},
 };
 
 class MarksOn : public ::testing::TestWithParam<MarkFigure> {};
@@ -261,8 +260,8 @@ TEST_F(Marks, OnlyMeasuresAboveOneUpToAStraightAngleAreMarked) {
     int measure;
     bool marked;
   };
-  for (const Case& c : {Case{0, false}, Case{1, false}, Case{2, true}, Case{180, true},
-                        Case{181, false}, Case{359, false}}) {
+  for (const Case& c :
+       {Case{0, false}, Case{1, false}, Case{2, true}, Case{180, true}, Case{181, false}, Case{359, false}}) {
     for (const int which : {0, 1}) {
       Lesson g;
       g.Load();
@@ -389,8 +388,8 @@ TEST_F(Marks, VerticesCloserThanTheRadiusKeepEachFillInItsSector) {
     double cx;
     float cy;
   };
-  for (const Near& n : {Near{590, 160}, Near{585, 165}, Near{595, 152}, Near{610, 170}, Near{615, 155},
-                        Near{490, 490}, Near{520, 480}, Near{505, 497}}) {
+  for (const Near& n : {Near{590, 160}, Near{585, 165}, Near{595, 152}, Near{610, 170}, Near{615, 155}, Near{490, 490},
+                        Near{520, 480}, Near{505, 497}}) {
     SetFigure(f, 600, 500, n.cx, n.cy);
     Redraw(f);
     const std::string what = "C at (" + std::to_string(n.cx) + ", " + std::to_string(n.cy) + ")";

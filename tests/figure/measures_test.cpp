@@ -141,7 +141,8 @@ TEST(ValueDisplay, TheAngleBoxShowsTheNineLabelsWithTheCurrentMeasures) {
   f.Load();
   auto shown = [&](bool want) {
     for (int i = 0; i < 3; ++i) {
-      if (f.ctl(AngleName(i)).visible != want || f.ctl(MeasureLabel(i)).visible != want || f.ctl(DegreeLabel(i)).visible != want)
+      if (f.ctl(AngleName(i)).visible != want || f.ctl(MeasureLabel(i)).visible != want ||
+          f.ctl(DegreeLabel(i)).visible != want)
         return false;
     }
     return true;

@@ -57,11 +57,11 @@ std::string CheckFigure(const Lesson& f) {
   if (l.x1 != 25 || l.y1 != 150 || l.x2 != 775 || l.y2 != 150) return "the line ℓ moved";
   if (m.x1 != 25 || m.y1 != 500 || m.x2 != 775 || m.y2 != 500) return "the line m moved";
   if (ac.x1 != ax || ac.y1 != ay || ac.x2 != cx || ac.y2 != cy)
-    return Format("segment AC (%.17g,%.17g)-(%.17g,%.17g) is not from A to C (%.17g,%.17g)-(%.17g,%.9g)", ac.x1,
-                  ac.y1, ac.x2, ac.y2, ax, ay, cx, static_cast<double>(cy));
+    return Format("segment AC (%.17g,%.17g)-(%.17g,%.17g) is not from A to C (%.17g,%.17g)-(%.17g,%.9g)", ac.x1, ac.y1,
+                  ac.x2, ac.y2, ax, ay, cx, static_cast<double>(cy));
   if (cb.x1 != cx || cb.y1 != cy || cb.x2 != bx || cb.y2 != by)
-    return Format("segment CB (%.17g,%.17g)-(%.17g,%.17g) is not from C to B (%.17g,%.9g)-(%.17g,%.17g)", cb.x1,
-                  cb.y1, cb.x2, cb.y2, cx, static_cast<double>(cy), bx, by);
+    return Format("segment CB (%.17g,%.17g)-(%.17g,%.17g) is not from C to B (%.17g,%.9g)-(%.17g,%.17g)", cb.x1, cb.y1,
+                  cb.x2, cb.y2, cx, static_cast<double>(cy), bx, by);
 
   const LabelObject &A = o.letterA, &B = o.letterB, &C = o.letterC;
   if (!Near(A.left, ax - 10) || A.top != ay - 35)
@@ -102,7 +102,8 @@ std::string CheckMeasuresAndMarks(const Lesson& f) {
   int v[3];
   for (int i = 0; i < 3; ++i) {
     const std::string& c = f.ctl(MeasureLabel(i)).caption;
-    if (!MeasureCaption(c, v[i])) return Format("caption of measure %d is not a blank and digits: \"%s\"", i, c.c_str());
+    if (!MeasureCaption(c, v[i]))
+      return Format("caption of measure %d is not a blank and digits: \"%s\"", i, c.c_str());
   }
   if (v[0] != g.measures.a || v[1] != g.measures.b || v[2] != g.measures.c)
     return Format("the captions %d, %d, %d are not the measures %d, %d, %d", v[0], v[1], v[2], g.measures.a,
@@ -224,7 +225,8 @@ std::string CheckModesAndTools(const Lesson& f, bool delivered) {
 std::string CheckConstructions(const Lesson& f) {
   const Overlay& o = f.overlay();
   for (int i = 0; i < 3; ++i) {
-    if (o.Construction(i).visible != o.VertexLetter(3 + i).visible) return Format("construction %d: line and letter disagree", i);
+    if (o.Construction(i).visible != o.VertexLetter(3 + i).visible)
+      return Format("construction %d: line and letter disagree", i);
     if (o.Construction(i).visible && !f.ctl(ConstructionBox(i)).checked)
       return Format("construction %d shown with its box unchecked", i);
   }
@@ -264,9 +266,7 @@ std::string PixelProblem(const Lesson& f, int x, int y) {
 
 }  // namespace
 
-bool Near(double a, double b) {
-  return std::fabs(a - b) <= 1e-6 * std::fmax(std::fabs(a), std::fabs(b)) + 1e-9;
-}
+bool Near(double a, double b) { return std::fabs(a - b) <= 1e-6 * std::fmax(std::fabs(a), std::fabs(b)) + 1e-9; }
 
 std::string CheckState(const Lesson& f, bool delivered) {
   for (auto check : {CheckFigure, CheckDirections, CheckMeasuresAndMarks, CheckConstructions}) {
@@ -372,8 +372,9 @@ std::string CheckCleanMarks(const Lesson& f) {
       if (v == kWhite) continue;
       if (v == kBlue && (a.Holds(x, y) || b.Holds(x, y))) continue;
       if (v == kRed && c.Holds(x, y)) continue;
-      return Format("after a clear and the marks, pixel (%d, %d) is %d outside the sectors (A %.17g, B %.17g, C %.17g, %.9g)",
-                    x, y, v, ax, bx, cx, cy);
+      return Format(
+          "after a clear and the marks, pixel (%d, %d) is %d outside the sectors (A %.17g, B %.17g, C %.17g, %.9g)", x,
+          y, v, ax, bx, cx, cy);
     }
   }
   return {};

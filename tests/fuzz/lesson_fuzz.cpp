@@ -65,7 +65,9 @@ class Shell {
                     r.Row(y) + d.left, static_cast<std::size_t>(d.width));
     }
     const Overlay& o = lesson_.overlay();
-    const auto reported = [&](OverlayId id) { return std::find(c.overlay.begin(), c.overlay.end(), id) != c.overlay.end(); };
+    const auto reported = [&](OverlayId id) {
+      return std::find(c.overlay.begin(), c.overlay.end(), id) != c.overlay.end();
+    };
     std::size_t i = 0;
     o.ForEachLine([&](OverlayId id, const LineObject& l) {
       if (i == lines_.size()) lines_.push_back({});
@@ -97,12 +99,16 @@ class Shell {
     std::string problem;
     std::size_t i = 0;
     o.ForEachLine([&](OverlayId id, const LineObject& l) {
-      if (problem.empty() && !(lines_[i] == l)) problem = "line " + std::to_string(static_cast<int>(id.kind)) + "/" + std::to_string(id.index) + " moved unreported";
+      if (problem.empty() && !(lines_[i] == l))
+        problem =
+            "line " + std::to_string(static_cast<int>(id.kind)) + "/" + std::to_string(id.index) + " moved unreported";
       ++i;
     });
     i = 0;
     o.ForEachLabel([&](OverlayId id, const LabelObject& l) {
-      if (problem.empty() && !(labels_[i] == l)) problem = "label " + std::to_string(static_cast<int>(id.kind)) + "/" + std::to_string(id.index) + " changed unreported";
+      if (problem.empty() && !(labels_[i] == l))
+        problem = "label " + std::to_string(static_cast<int>(id.kind)) + "/" + std::to_string(id.index) +
+                  " changed unreported";
       ++i;
     });
     if (!problem.empty()) return problem;
@@ -247,7 +253,8 @@ class Session : public replay::Target {
     // Only a memo stroke or a drag step (even one of no length) paints; every
     // few moves the others are checked for leaving the raster alone.
     const bool watch = !(before.mode == Mode::Memo && before.penDown) &&
-                       !(before.mode == Mode::Figure && before.dragTarget != lesson::Vertex::None) && ++movesWatched_ % 4 == 0;
+                       !(before.mode == Mode::Figure && before.dragTarget != lesson::Vertex::None) &&
+                       ++movesWatched_ % 4 == 0;
     if (watch || ends) Snapshot();
     for (Subject* s : {&tiled_, &whole_}) {
       s->lesson.PointerMove(shown, x, y);
@@ -334,7 +341,8 @@ class Session : public replay::Target {
     const Lesson& f = tiled_.lesson;
     const Tools& t = f.tools();
     if (!FigureUnchanged(b)) Fail("a move that ended the gesture moved a vertex");
-    if (t.dragTarget != lesson::Vertex::None || t.penDown || t.lineDrawing) Fail("a move that showed the button up left the gesture on");
+    if (t.dragTarget != lesson::Vertex::None || t.penDown || t.lineDrawing)
+      Fail("a move that showed the button up left the gesture on");
     const ShapeObject& cursor = f.overlay().eraserCursor;
     if (cursor.left != x - cursor.width / 2 || cursor.top != y - cursor.height / 2)
       Fail("the eraser cursor is not centred on the pointer");
@@ -367,7 +375,8 @@ class Session : public replay::Target {
     } else if (t.dragTarget != b.dragTarget) {
       Fail("a press outside figure mode, or not of the left button, changed the drag");
     }
-    if (button == MouseButton::Left && b.mode == Mode::Memo && !t.penDown) Fail("a left press in memo mode left the pen up");
+    if (button == MouseButton::Left && b.mode == Mode::Memo && !t.penDown)
+      Fail("a left press in memo mode left the pen up");
     if (button != MouseButton::Left && t.penDown != b.penDown) Fail("a press of another button moved the memo pen");
     if (button == MouseButton::Left && b.mode == Mode::Line) {
       const LineObject& l = f.overlay().lineSlots[static_cast<std::size_t>(b.lineSlot - 1)];
@@ -405,7 +414,8 @@ class Session : public replay::Target {
         }
       }
       const Figure& g = f.figure();
-      if (g.a.x != ax || g.b.x != bx || g.c.x != cx || g.c.y != cy) Fail("the drag step is not the pointer's step within the limits");
+      if (g.a.x != ax || g.b.x != bx || g.c.x != cx || g.c.y != cy)
+        Fail("the drag step is not the pointer's step within the limits");
       if (!FigureUnchanged(b) && !b.nonClear) CleanRaster();
     }
     if (b.mode == Mode::Memo && b.penDown) {
@@ -588,10 +598,12 @@ class Session : public replay::Target {
     const Lesson& a = tiled_.lesson;
     const Lesson& b = whole_.lesson;
     if (std::string p = CheckRasterFull(a); !p.empty()) Fail(p);
-    if (a.raster().Pixels() != b.raster().Pixels()) Fail("tile-by-tile clearing left another raster than a whole clear");
+    if (a.raster().Pixels() != b.raster().Pixels())
+      Fail("tile-by-tile clearing left another raster than a whole clear");
     if (!shell_->ScreenShowsRaster()) Fail("repainting the reported rectangles leaves the screen unlike the raster");
     const Figure &fa = a.figure(), &fb = b.figure();
-    if (fa.a.x != fb.a.x || fa.b.x != fb.b.x || fa.c.x != fb.c.x || fa.c.y != fb.c.y) Fail("the two lessons' figures differ");
+    if (fa.a.x != fb.a.x || fa.b.x != fb.b.x || fa.c.x != fb.c.x || fa.c.y != fb.c.y)
+      Fail("the two lessons' figures differ");
     (void)what;
   }
 

@@ -127,7 +127,10 @@ TEST_P(RasterEquivalence, TileClearsAndDamageMatchAFullRepaint) {
         x = f.figure().c.x;
         y = f.figure().c.y;
         break;
-      default: x = uniform(-40, 840); y = uniform(-40, 660); break;
+      default:
+        x = uniform(-40, 840);
+        y = uniform(-40, 660);
+        break;
     }
     x += uniform(-45, 45);
     y += uniform(-45, 45);
@@ -162,21 +165,15 @@ TEST_P(RasterEquivalence, TileClearsAndDamageMatchAFullRepaint) {
       case 3:
         gesture(MouseButton::Left);  // a drag in figure mode, a stroke in memo mode
         break;
-      case 4:
-        pair.Run("memo button", [](Lesson& f) { f.Click(Ctl::MemoButton); });
-        break;
+      case 4: pair.Run("memo button", [](Lesson& f) { f.Click(Ctl::MemoButton); }); break;
       case 5: {
         // Every pen, erasers included; ignored while memo mode is off.
         const int pen = uniform(0, 7);
         pair.Run("pen", [=](Lesson& f) { f.Click(PenOption(pen)); });
         break;
       }
-      case 6:
-        gesture(MouseButton::Right);
-        break;
-      case 7:
-        pair.Run("nonClear", [](Lesson& f) { f.Click(Ctl::NonClearBox); });
-        break;
+      case 6: gesture(MouseButton::Right); break;
+      case 7: pair.Run("nonClear", [](Lesson& f) { f.Click(Ctl::NonClearBox); }); break;
       case 8:
         if (uniform(0, 3) == 0) pair.Run("reset", [](Lesson& f) { f.Click(Ctl::ResetButton); });
         break;
@@ -185,12 +182,8 @@ TEST_P(RasterEquivalence, TileClearsAndDamageMatchAFullRepaint) {
           pair.Run("background", [](Lesson& f) { support::CanvasOf(f).raster.SetBackgroundFromRaster(); });
         }
         break;
-      case 10:
-        pair.Run("line tool", [](Lesson& f) { f.Click(Ctl::LineToolButton); });
-        break;
-      default:
-        gesture(MouseButton::Middle);
-        break;
+      case 10: pair.Run("line tool", [](Lesson& f) { f.Click(Ctl::LineToolButton); }); break;
+      default: gesture(MouseButton::Middle); break;
     }
     if (HasFatalFailure()) return;
   }

@@ -241,7 +241,7 @@ void Mess(Lesson& f) {
   Drag(f, 600, 150, 650, 150);  // A
   f.Click(Ctl::MeasuresBox);
   f.Click(ConstructionBox(0));
-  f.Click(Ctl::GridButton);  // grid
+  f.Click(Ctl::GridButton);      // grid
   f.Click(Ctl::LineToolButton);  // line mode: one straight line
   Drag(f, 100, 100, 200, 130);
   f.Click(Ctl::MemoButton);  // memo mode, thick green pen

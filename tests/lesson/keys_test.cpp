@@ -39,27 +39,60 @@ std::string Seen(const Lesson& f) { return std::regex_replace(Observable(f), std
 void Check(Lesson& f, Ctl box) { f.Click(box); }
 
 const Case kCases[] = {
-    {"C by ones and tens", nullptr, Key::C,
-     {{Key::Right, false, 3}, {Key::Down, false, 2}, {Key::Left, true}, {Key::Up}, {Key::Up, true, 2}}, 0},
-    {"A into both limits", nullptr, Key::A,
-     {{Key::Right, true, 13}, {Key::Right, false, 11}, {Key::Left}, {Key::Left, true, 66}, {Key::Left, false, 9},
-      {Key::Right}, {Key::Up}, {Key::Down, true}}, 7},
-    {"B into both limits, a ten refused whole", nullptr, Key::B,
-     {{Key::Left, true, 41}, {Key::Left, false, 8}, {Key::Left, true}, {Key::Right, true, 66}, {Key::Right, false, 5},
-      {Key::Right, true}, {Key::Right, false, 5}}, 6},
-    {"C onto l and m and to its x limits with Y, K and T", [](Lesson& f) {
+    {"C by ones and tens",
+     nullptr,
+     Key::C,
+     {{Key::Right, false, 3}, {Key::Down, false, 2}, {Key::Left, true}, {Key::Up}, {Key::Up, true, 2}},
+     0},
+    {"A into both limits",
+     nullptr,
+     Key::A,
+     {{Key::Right, true, 13},
+      {Key::Right, false, 11},
+      {Key::Left},
+      {Key::Left, true, 66},
+      {Key::Left, false, 9},
+      {Key::Right},
+      {Key::Up},
+      {Key::Down, true}},
+     7},
+    {"B into both limits, a ten refused whole",
+     nullptr,
+     Key::B,
+     {{Key::Left, true, 41},
+      {Key::Left, false, 8},
+      {Key::Left, true},
+      {Key::Right, true, 66},
+      {Key::Right, false, 5},
+      {Key::Right, true},
+      {Key::Right, false, 5}},
+     6},
+    {"C onto l and m and to its x limits with Y, K and T",
+     [](Lesson& f) {
        for (int i = 0; i < 3; ++i) Check(f, ConstructionBox(i));
-     }, Key::C,
-     {{Key::Up, true, 20}, {Key::Up}, {Key::Down}, {Key::Down, true, 34}, {Key::Down, false, 10}, {Key::Up, true, 2},
-      {Key::Left, true, 24}, {Key::Left, false, 10}, {Key::Right, true, 68}}, 5},
-    {"C with nonClear over a memo stroke", [](Lesson& f) {
+     },
+     Key::C,
+     {{Key::Up, true, 20},
+      {Key::Up},
+      {Key::Down},
+      {Key::Down, true, 34},
+      {Key::Down, false, 10},
+      {Key::Up, true, 2},
+      {Key::Left, true, 24},
+      {Key::Left, false, 10},
+      {Key::Right, true, 68}},
+     5},
+    {"C with nonClear over a memo stroke",
+     [](Lesson& f) {
        f.Click(Ctl::MemoButton);
        support::Gesture(f, 200, 250, {{260, 270}, {320, 330}});
        f.Click(Ctl::MemoButton);
        Check(f, Ctl::NonClearBox);
        Check(f, Ctl::MeasuresBox);
-     }, Key::C,
-     {{Key::Right, false, 4}, {Key::Down, true, 3}, {Key::Left, true, 2}}, 0},
+     },
+     Key::C,
+     {{Key::Right, false, 4}, {Key::Down, true, 3}, {Key::Left, true, 2}},
+     0},
 };
 
 TEST(Keys, EachStepIsTheMouseDragStepOfTheSameVertex) {
@@ -189,7 +222,8 @@ TEST_F(KeysAndMouse, TheRestIsToldInWordsWithTheMeasuresOnlyWhenShown) {
     std::string s = form.ctl(MeasureLabel(i)).caption;
     return s.substr(s.find_first_not_of(' '));
   };
-  EXPECT_EQ(told, "点Ｃを動かしました。左から350、上から340。∠ａ " + m(0) + "度、∠ｂ " + m(1) + "度、∠ｃ " + m(2) + "度。");
+  EXPECT_EQ(told,
+            "点Ｃを動かしました。左から350、上から340。∠ａ " + m(0) + "度、∠ｂ " + m(1) + "度、∠ｃ " + m(2) + "度。");
   EXPECT_NE(m(2), "71");
 
   form.KeyPressed(Key::A, false);

@@ -78,8 +78,8 @@ TEST_P(Names, NameIsWrittenAsTypedAndThePageIsPrinted) {
 
 INSTANTIATE_TEST_SUITE_P(Answers, Names,
                          ::testing::Values(NameCase{"blanks", "   "}, NameCase{"markup", "<b>x</b>"},
-                                           NameCase{"long", std::string(10000, 'n')},
-                                           NameCase{"japanese", "山田 太郎"}, NameCase{"one_letter", "a"},
+                                           NameCase{"long", std::string(10000, 'n')}, NameCase{"japanese", "山田 太郎"},
+                                           NameCase{"one_letter", "a"},
                                            NameCase{"leading_and_trailing_blanks", " 花子 "}));
 
 // The label and the snapshot are in place before the page is printed.
@@ -130,8 +130,8 @@ TEST_F(Printing, SecondPrintShowsTheSecondNameAndTakesANewSnapshot) {
   Print("二郎");
   EXPECT_EQ(labelAtSecondPrint, "名前：二郎");
   EXPECT_EQ(form.overlay().nameLabel.caption, "名前：二郎");
-  EXPECT_EQ(platform.calls, (Calls{"AskName", "CheckPrinter", "PrintWindow", "AskName",
-                                   "CheckPrinter", "PrintWindow"}));
+  EXPECT_EQ(platform.calls,
+            (Calls{"AskName", "CheckPrinter", "PrintWindow", "AskName", "CheckPrinter", "PrintWindow"}));
   EXPECT_EQ(AfterRightPressAt(150, 610), kBlue);
   EXPECT_EQ(form.raster().At(150, 590), kGreen);
 }
@@ -260,15 +260,15 @@ INSTANTIATE_TEST_SUITE_P(Causes, JobEnds,
                                            JobCase{"Cancelled", JobEnd::Cancelled, kPrintCancelledMessage},
                                            JobCase{"PrinterStopped", JobEnd::PrinterStopped, kPrintWaitingMessage},
                                            JobCase{"NotFinished", JobEnd::NotFinished, kPrintNotFinishedMessage},
-                                           JobCase{"ServerSilent", JobEnd::ServerSilent, kPrintServerSilentAfterSendMessage}),
+                                           JobCase{"ServerSilent", JobEnd::ServerSilent,
+                                                   kPrintServerSilentAfterSendMessage}),
                          [](const auto& info) { return std::string(info.param.what); });
 
 // Each cause has a message of its own, except where the cause is the same.
-const std::string_view kAllMessages[] = {kNoPrinterMessage,        kPrintServerSilentMessage,
-                                         kPrinterStoppedMessage,   kPrintServerSilentAfterSendMessage,
-                                         kPrintNotPreparedMessage, kPrintRefusedMessage,
-                                         kPrintFailedMessage,      kPrintCancelledMessage,
-                                         kPrintWaitingMessage,     kPrintNotFinishedMessage};
+const std::string_view kAllMessages[] = {
+    kNoPrinterMessage,        kPrintServerSilentMessage, kPrinterStoppedMessage, kPrintServerSilentAfterSendMessage,
+    kPrintNotPreparedMessage, kPrintRefusedMessage,      kPrintFailedMessage,    kPrintCancelledMessage,
+    kPrintWaitingMessage,     kPrintNotFinishedMessage};
 
 TEST(PrintMessages, DifferentCausesSayDifferentThings) {
   const std::vector<std::string_view> all(std::begin(kAllMessages), std::end(kAllMessages));
@@ -306,7 +306,8 @@ TEST_F(Printing, NoSecondJobWhileOneIsHandedOver) {
   auto finishFirst = platform.heldFinished;
   platform.heldDone(PrintOutcome::Accepted);
   Print("二郎");
-  EXPECT_EQ(platform.calls, (Calls{"AskName", "CheckPrinter", "PrintWindow", "AskName", "CheckPrinter", "PrintWindow"}));
+  EXPECT_EQ(platform.calls,
+            (Calls{"AskName", "CheckPrinter", "PrintWindow", "AskName", "CheckPrinter", "PrintWindow"}));
   EXPECT_EQ(form.overlay().nameLabel.caption, "名前：二郎");
   finishFirst(JobEnd::Failed);
   EXPECT_EQ(platform.messages, std::vector<std::string>{std::string(kPrintFailedMessage)});

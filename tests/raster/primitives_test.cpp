@@ -6,8 +6,8 @@
 #include <cfloat>
 #include <cmath>
 #include <functional>
-#include <optional>
 #include <limits>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -234,7 +234,8 @@ TEST_P(ThinSegment, GaplessChainWithBothEndsTheSameEitherWay) {
 INSTANTIATE_TEST_SUITE_P(Directions, ThinSegment,
                          ::testing::Values(ThinCase{"horizontal", 10, 20, 400, 20}, ThinCase{"vertical", 5, 600, 5, 3},
                                            ThinCase{"diagonal", 100, 100, 200, 200},
-                                           ThinCase{"shallow", 50, 150, 600, 170}, ThinCase{"steep", 300, 350, 310, 150},
+                                           ThinCase{"shallow", 50, 150, 600, 170},
+                                           ThinCase{"steep", 300, 350, 310, 150},
                                            ThinCase{"real_ends", 12.4, 7.6, 377.5, 301.49},
                                            ThinCase{"up_left", 700, 500, 61, 151}, ThinCase{"one_pixel", 9, 9, 9, 9},
                                            ThinCase{"corner_to_corner", 0, 0, 801, 625}),
@@ -272,7 +273,7 @@ TEST_P(WideSegment, ExactlyItsWidthAcrossWithRoundEnds) {
   const int w = GetParam();
   TestPen canvas;
   canvas.SetPenWidth(w);
-  canvas.Segment(200, 300, 400, 300, kRed);  // horizontal
+  canvas.Segment(200, 300, 400, 300, kRed);   // horizontal
   canvas.Segment(600, 100, 600, 400, kBlue);  // vertical
   EXPECT_EQ(RunAcross(canvas.raster, true, 300), w);
   EXPECT_EQ(RunAcross(canvas.raster, false, 250), w);
@@ -414,8 +415,12 @@ TEST(Clipping, SegmentsWhollyOutsideOrAbsurdPaintNothingAndDoNotCrash) {
   const double inf = std::numeric_limits<double>::infinity();
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const ThinCase outside[] = {
-      {"left", -50, -50, -20, 900},      {"below", 10, 700, 790, 640},  {"above_far", -1e9, -1e9, 1e9, -1e9},
-      {"infinite", 0, 0, inf, 100},      {"nan", nan, 10, 20, 30},      {"beyond_right", 830, 0, 5000, 625},
+      {"left", -50, -50, -20, 900},
+      {"below", 10, 700, 790, 640},
+      {"above_far", -1e9, -1e9, 1e9, -1e9},
+      {"infinite", 0, 0, inf, 100},
+      {"nan", nan, 10, 20, 30},
+      {"beyond_right", 830, 0, 5000, 625},
       {"huge_far", 1e300, 1e300, -1e300, 1e301},
   };
   for (const int w : {1, 3, 25}) {
@@ -552,20 +557,46 @@ void ExpectDamageCovers(TestPen& canvas, const std::function<void(TestPen&)>& op
 
 TEST(Damage, CoversEveryChangedPixel) {
   TestPen canvas;
-  ExpectDamageCovers(canvas, [](TestPen& c) { c.Segment(3, 620, 801, 0, kBlack); }, "thin segment");
-  ExpectDamageCovers(canvas, [](TestPen& c) { c.SetPenWidth(25); c.Segment(790, 10, 900, 700, kRed); }, "wide segment");
-  ExpectDamageCovers(canvas, [](TestPen& c) { c.SetPenWidth(1); c.Circle(400, 300, 80, kBlack); }, "circle");
-  ExpectDamageCovers(canvas, [](TestPen& c) {
-    c.SetFillSolid(true);
-    c.SetFillColor(kBlue);
-    c.FloodFill(400, 300, kBlack);
-  }, "fill inside");
-  ExpectDamageCovers(canvas, [](TestPen& c) { c.SetFillColor(kGreen); c.FloodFill(0, 0, kBlack); }, "fill outside");
-  ExpectDamageCovers(canvas, [](TestPen& c) { c.Clear(); }, "clear");
+  ExpectDamageCovers(
+      canvas, [](TestPen& c) { c.Segment(3, 620, 801, 0, kBlack); }, "thin segment");
+  ExpectDamageCovers(
+      canvas,
+      [](TestPen& c) {
+        c.SetPenWidth(25);
+        c.Segment(790, 10, 900, 700, kRed);
+      },
+      "wide segment");
+  ExpectDamageCovers(
+      canvas,
+      [](TestPen& c) {
+        c.SetPenWidth(1);
+        c.Circle(400, 300, 80, kBlack);
+      },
+      "circle");
+  ExpectDamageCovers(
+      canvas,
+      [](TestPen& c) {
+        c.SetFillSolid(true);
+        c.SetFillColor(kBlue);
+        c.FloodFill(400, 300, kBlack);
+      },
+      "fill inside");
+  ExpectDamageCovers(
+      canvas,
+      [](TestPen& c) {
+        c.SetFillColor(kGreen);
+        c.FloodFill(0, 0, kBlack);
+      },
+      "fill outside");
+  ExpectDamageCovers(
+      canvas, [](TestPen& c) { c.Clear(); }, "clear");
   Scribble(canvas, 6);
-  ExpectDamageCovers(canvas, [](TestPen& c) { c.SetBackgroundFromRaster(); }, "background");
-  ExpectDamageCovers(canvas, [](TestPen& c) { Scribble(c, 7); }, "scribble over the picture");
-  ExpectDamageCovers(canvas, [](TestPen& c) { c.Clear(); }, "clear back to the picture");
+  ExpectDamageCovers(
+      canvas, [](TestPen& c) { c.SetBackgroundFromRaster(); }, "background");
+  ExpectDamageCovers(
+      canvas, [](TestPen& c) { Scribble(c, 7); }, "scribble over the picture");
+  ExpectDamageCovers(
+      canvas, [](TestPen& c) { c.Clear(); }, "clear back to the picture");
 }
 
 TEST(Damage, EmptyWhenNothingWasPainted) {

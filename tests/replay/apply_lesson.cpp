@@ -10,7 +10,8 @@
 //   line <name> x1 y1 x2 y2 rgb R G B width W visible V
 //       ℓ, m, AC, CB; "rows N" then each grid row; "columns N" then each grid
 //       column; slot 1..5; construction D, E, F; mark 1..4;
-//   label <name> caption "<text>" at X Y visible V face F points P bold B italic I fore R G B opaque O back R G B layout W H
+//   label <name> caption "<text>" at X Y visible V face F points P bold B italic I fore R G B opaque O back R G B
+//   layout W H
 //       Ａ..Ｆ, ａ..ｃ, then the name label;
 //   picture l|m at X Y size W H
 //   eraser at X Y size W H visible V outline R G B
@@ -19,8 +20,8 @@
 // texts with control bytes, '"' and '\' as \xNN.
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -144,9 +145,15 @@ class LessonOnScript : public LessonUnderTest {
       w.Word("visible").Int(s.visible).Word("value").Int(s.checked).Word("selected").Int(s.selected);
       w.Word("bold").Int(s.bold).Word("box").Int(c.left).Int(c.top).Int(c.width).Int(c.height);
       w.Word("fore");
-      if (c.fore) w.Colour(*c.fore); else w.Word("-");
+      if (c.fore)
+        w.Colour(*c.fore);
+      else
+        w.Word("-");
       w.Word("back");
-      if (c.back) w.Colour(*c.back); else w.Word("-");
+      if (c.back)
+        w.Colour(*c.back);
+      else
+        w.Word("-");
       w.End();
     }
     const Overlay& o = lesson_.overlay();
@@ -164,8 +171,17 @@ class LessonOnScript : public LessonUnderTest {
     for (int i = 0; i < 6; ++i) WriteLabel(w, kLetters[i], o.VertexLetter(i));
     for (int i = 0; i < 3; ++i) WriteLabel(w, kLetters[6 + i], o.MarkLetter(i));
     WriteLabel(w, "name", o.nameLabel);
-    for (const auto& [name, p] : {std::pair<std::string_view, const PictureObject*>{"l", &o.pictureL}, {"m", &o.pictureM}}) {
-      w.Word("picture").Word(name).Word("at").Real(p->left).Real(p->top).Word("size").Int(p->width).Int(p->height).End();
+    for (const auto& [name, p] :
+         {std::pair<std::string_view, const PictureObject*>{"l", &o.pictureL}, {"m", &o.pictureM}}) {
+      w.Word("picture")
+          .Word(name)
+          .Word("at")
+          .Real(p->left)
+          .Real(p->top)
+          .Word("size")
+          .Int(p->width)
+          .Int(p->height)
+          .End();
     }
     const ShapeObject& s = o.eraserCursor;
     w.Word("eraser").Word("at").Real(s.left).Real(s.top).Word("size").Real(s.width).Real(s.height);

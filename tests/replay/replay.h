@@ -16,9 +16,9 @@ inline constexpr int kSeedCount = 3000;
 inline constexpr int kCheckpointEvery = 100;  // user events; the end is a checkpoint too
 
 struct Source {
-  std::string id;                  // the corpus file's name, or "seed:N"
+  std::string id;                   // the corpus file's name, or "seed:N"
   std::vector<std::uint8_t> bytes;  // a corpus input
-  std::uint64_t seed = 0;          // a seeded session, when bytes is empty and id starts with "seed:"
+  std::uint64_t seed = 0;           // a seeded session, when bytes is empty and id starts with "seed:"
   bool corpus = false;
 };
 

@@ -77,7 +77,8 @@ TEST_P(Replay, ReachesTheRecordedStates) {
     if (it == Expected().end()) continue;  // CoversEveryScript reports it
     const std::string diff = Difference(it->second, got);
     if (diff.empty()) continue;
-    if (++differing <= 5) ADD_FAILURE() << s.id << ": " << diff << " (LESSON_REPLAY_DUMP=" << s.id << " prints its state)";
+    if (++differing <= 5)
+      ADD_FAILURE() << s.id << ": " << diff << " (LESSON_REPLAY_DUMP=" << s.id << " prints its state)";
   }
   EXPECT_EQ(differing, 0) << "scripts of this shard that no longer reach their recorded states";
 }

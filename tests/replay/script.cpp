@@ -122,9 +122,9 @@ class Decoder {
   }
 
   double EdgeValue() {
-    static constexpr double kValues[] = {0,    -0.0, -1,   801,   802,   625,   626,   50,    60,   61,
-                                         80,   81,   739,  740,   150,   149,   500,   501,   0.5,  2.5,
-                                         1e-300, 5e-324, 1e7, -1e7, 9999999.5, -9999999.75, 1e6, -1e6,  0.1,  351.5};
+    static constexpr double kValues[] = {0,      -0.0,   -1,  801,  802,       625,         626, 50,   60,  61,
+                                         80,     81,     739, 740,  150,       149,         500, 501,  0.5, 2.5,
+                                         1e-300, 5e-324, 1e7, -1e7, 9999999.5, -9999999.75, 1e6, -1e6, 0.1, 351.5};
     return kValues[in_.U8() % (sizeof kValues / sizeof kValues[0])];
   }
 
@@ -238,10 +238,9 @@ class Decoder {
   // Controls a user reaches for most; every control is reachable through op 3.
   std::string_view Useful() {
     static constexpr std::string_view kUseful[] = {
-        "Command3",   "Command5",   "Command4",   "Check2",     "Check3",     "Command1",
-        "Check4(0)",  "Check4(1)",  "Check4(2)",  "Option1(0)", "Option1(3)", "Option1(4)",
-        "Option1(7)", "Option2(0)", "Option2(2)", "Check1(0)",  "Check1(1)",  "Check1(4)",
-        "Command6",   "Option1(1)", "Option1(6)", "Option2(1)", "Check1(2)",  "Check1(3)"};
+        "Command3",  "Command5",   "Command4",   "Check2",     "Check3",     "Command1",   "Check4(0)",  "Check4(1)",
+        "Check4(2)", "Option1(0)", "Option1(3)", "Option1(4)", "Option1(7)", "Option2(0)", "Option2(2)", "Check1(0)",
+        "Check1(1)", "Check1(4)",  "Command6",   "Option1(1)", "Option1(6)", "Option2(1)", "Check1(2)",  "Check1(3)"};
     return kUseful[in_.U8() % (sizeof kUseful / sizeof kUseful[0])];
   }
 
@@ -491,7 +490,7 @@ class Generator {
   }
 
   void Action() {
-    static constexpr std::string_view kToggles[] = {"Command4", "Command1", "Check2", "Check3",
+    static constexpr std::string_view kToggles[] = {"Command4",  "Command1",  "Check2",   "Check3",
                                                     "Check4(0)", "Check4(1)", "Check4(2)"};
     switch (r_.Below(20)) {
       case 0:
@@ -568,7 +567,8 @@ std::string Describe(const Event& e) {
     case Event::Kind::Release: return std::string("release ") + ButtonName(e.button) + " " + Hex(e.x) + " " + Hex(e.y);
     case Event::Kind::Answer: return "answer " + Quoted(e.text);
     case Event::Kind::Printer:
-      return std::string("printer ") + (e.hasPrinter ? "present" : "absent") + " " + (e.printSucceeds ? "succeeds" : "fails");
+      return std::string("printer ") + (e.hasPrinter ? "present" : "absent") + " " +
+             (e.printSucceeds ? "succeeds" : "fails");
   }
   return "?";
 }

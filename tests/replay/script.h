@@ -42,10 +42,14 @@ struct Event {
   static Event Move(double x, double y) { return {Kind::Move, Button::Left, x, y, {}, true, true}; }
   static Event Release(Button b, double x, double y) { return {Kind::Release, b, x, y, {}, true, true}; }
   static Event Answer(std::string name) { return {Kind::Answer, Button::Left, 0, 0, std::move(name), true, true}; }
-  static Event Printer(bool present, bool succeeds) { return {Kind::Printer, Button::Left, 0, 0, {}, present, succeeds}; }
+  static Event Printer(bool present, bool succeeds) {
+    return {Kind::Printer, Button::Left, 0, 0, {}, present, succeeds};
+  }
 
   // The user's events: those the window receives (the platform's answers are not).
-  bool IsUserEvent() const { return kind == Kind::Click || kind == Kind::Press || kind == Kind::Move || kind == Kind::Release; }
+  bool IsUserEvent() const {
+    return kind == Kind::Click || kind == Kind::Press || kind == Kind::Move || kind == Kind::Release;
+  }
 };
 
 using Script = std::vector<Event>;

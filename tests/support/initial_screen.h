@@ -32,7 +32,8 @@ inline std::string InitialScreenProblem(const Lesson& f) {
   if (t.mode != Mode::Figure || t.gridOn || t.dragTarget != Vertex::None || t.lineSlot != 0)
     return "a tool, the grid or a drag is on";
   for (int i = 0; i < 3; ++i) {
-    if (f.ctl(MeasureLabel(i)).caption != s.measures[static_cast<std::size_t>(i)]) return "the measures are not 34, 37, 71";
+    if (f.ctl(MeasureLabel(i)).caption != s.measures[static_cast<std::size_t>(i)])
+      return "the measures are not 34, 37, 71";
   }
   if (t.penWidth != s.penWidth) return "the pen width is not " + std::to_string(s.penWidth);
   for (int i = 0; i < 5; ++i) {

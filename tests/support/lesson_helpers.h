@@ -25,9 +25,7 @@ inline std::string Real(double v) {
   return buf;
 }
 
-inline std::string Colour(Rgb c) {
-  return std::to_string(c.r) + "/" + std::to_string(c.g) + "/" + std::to_string(c.b);
-}
+inline std::string Colour(Rgb c) { return std::to_string(c.r) + "/" + std::to_string(c.g) + "/" + std::to_string(c.b); }
 
 inline void Dump(std::ostream& o, const char* name, const LineObject& l) {
   o << name << " " << Real(l.x1) << "," << Real(l.y1) << "-" << Real(l.x2) << "," << Real(l.y2) << " "
@@ -41,9 +39,10 @@ inline void Dump(std::ostream& o, const char* name, const LabelObject& l) {
 
 // An overlay object's name for messages: "VertexLetter 3".
 inline std::string Name(OverlayId id) {
-  static constexpr const char* kKinds[] = {"lineL", "lineM", "segmentAC", "segmentCB", "GridRow", "GridColumn",
-                                           "LineSlot", "Construction", "ParallelMark", "VertexLetter", "MarkLetter",
-                                           "nameLabel", "pictureL", "pictureM", "eraserCursor", "choiceRing"};
+  static constexpr const char* kKinds[] = {"lineL",        "lineM",        "segmentAC",    "segmentCB",
+                                           "GridRow",      "GridColumn",   "LineSlot",     "Construction",
+                                           "ParallelMark", "VertexLetter", "MarkLetter",   "nameLabel",
+                                           "pictureL",     "pictureM",     "eraserCursor", "choiceRing"};
   return std::string(kKinds[static_cast<int>(id.kind)]) + " " + std::to_string(id.index);
 }
 

@@ -67,7 +67,8 @@ std::vector<HitCase> HitCases() {
     for (const auto& [dx, dy] : {std::pair{50.0, 50.0}, {-50.0, -50.0}, {50.0, -50.0}, {-50.0, 50.0}, {0.0, 0.0}}) {
       cases.push_back({v, dx, dy, true});
     }
-    for (const auto& [dx, dy] : {std::pair{51.0, 0.0}, {-51.0, 0.0}, {0.0, 51.0}, {0.0, -51.0}, {51.0, 51.0}, {50.0, 51.0}}) {
+    for (const auto& [dx, dy] :
+         {std::pair{51.0, 0.0}, {-51.0, 0.0}, {0.0, 51.0}, {0.0, -51.0}, {51.0, 51.0}, {50.0, 51.0}}) {
       cases.push_back({v, dx, dy, false});
     }
   }
@@ -174,19 +175,18 @@ TEST_P(Limits, VertexStopsAtItsLastAllowedPixel) {
   EXPECT_EQ(EndsOf(f.overlay().segmentCB), (Ends{f.figure().c.x, f.figure().c.y, f.figure().b.x, 500}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    BothSides, Limits,
-    ::testing::Values(LimitCase{"A_right", kA, 1, 0, 200, &Ax, nullptr, 739},
-                      LimitCase{"A_left", kA, -1, 0, 600, &Ax, nullptr, 81},
-                      LimitCase{"B_right", kB, 1, 0, 300, &Bx, nullptr, 739},
-                      LimitCase{"B_left", kB, -1, 0, 500, &Bx, nullptr, 81},
-                      LimitCase{"C_right", kC, 1, 0, 500, &Cx, nullptr, 739},
-                      LimitCase{"C_left", kC, -1, 0, 300, &Cx, nullptr, 61},
-                      LimitCase{"C_up_onto_l", kC, 0, -1, 300, &Cx, &Cy, 150},
-                      LimitCase{"C_down_onto_m", kC, 0, 1, 300, &Cx, &Cy, 500},
-                      // A and B ignore the vertical part of a step.
-                      LimitCase{"A_ignores_dy", kA, 1, 1, 50, &Ax, nullptr, 650}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(BothSides, Limits,
+                         ::testing::Values(LimitCase{"A_right", kA, 1, 0, 200, &Ax, nullptr, 739},
+                                           LimitCase{"A_left", kA, -1, 0, 600, &Ax, nullptr, 81},
+                                           LimitCase{"B_right", kB, 1, 0, 300, &Bx, nullptr, 739},
+                                           LimitCase{"B_left", kB, -1, 0, 500, &Bx, nullptr, 81},
+                                           LimitCase{"C_right", kC, 1, 0, 500, &Cx, nullptr, 739},
+                                           LimitCase{"C_left", kC, -1, 0, 300, &Cx, nullptr, 61},
+                                           LimitCase{"C_up_onto_l", kC, 0, -1, 300, &Cx, &Cy, 150},
+                                           LimitCase{"C_down_onto_m", kC, 0, 1, 300, &Cx, &Cy, 500},
+                                           // A and B ignore the vertical part of a step.
+                                           LimitCase{"A_ignores_dy", kA, 1, 1, 50, &Ax, nullptr, 650}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // From a line, a one-pixel step beyond it is refused.
 TEST_F(Drag, CStaysOnTheLinesWhenPushedOneMorePixel) {
@@ -364,17 +364,17 @@ TEST_F(Drag, EraserCursorIsCentredOnThePointerAtEveryMove) {
     EXPECT_EQ(form.overlay().eraserCursor.top + form.overlay().eraserCursor.height / 2, y);
   };
   form.Press(MouseButton::Left, 300, 350);
-  expectCentredAt(310, 355);    // figure mode, dragging
-  expectCentredAt(900, -40);    // refused step, outside the canvas
+  expectCentredAt(310, 355);  // figure mode, dragging
+  expectCentredAt(900, -40);  // refused step, outside the canvas
   form.Release(MouseButton::Left, 900, -40);
   form.Click(Ctl::MemoButton);
-  form.Click(PenOption(7));       // the 25-pixel eraser
+  form.Click(PenOption(7));  // the 25-pixel eraser
   ASSERT_TRUE(form.overlay().eraserCursor.visible);
   expectCentredAt(200, 300);
   form.Press(MouseButton::Left, 200, 300);
-  expectCentredAt(240, 320);    // while erasing
+  expectCentredAt(240, 320);  // while erasing
   form.Release(MouseButton::Left, 240, 320);
-  form.Click(Ctl::LineToolButton);    // line mode: hidden, still follows
+  form.Click(Ctl::LineToolButton);  // line mode: hidden, still follows
   ASSERT_FALSE(form.overlay().eraserCursor.visible);
   expectCentredAt(123, 456);
 }

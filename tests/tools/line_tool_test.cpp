@@ -89,8 +89,8 @@ TEST_F(StraightLine, ColourButtonsColourTheNextSegment) {
   };
   form.Click(Ctl::LineToolButton);
   int slot = 0;
-  for (const Case& c : {Case{0, kRed, kRedRgb}, Case{1, kGreen, kGreenRgb}, Case{2, kBlue, kBlueRgb},
-                        Case{3, kBlack, kBlackRgb}}) {
+  for (const Case& c :
+       {Case{0, kRed, kRedRgb}, Case{1, kGreen, kGreenRgb}, Case{2, kBlue, kBlueRgb}, Case{3, kBlack, kBlackRgb}}) {
     form.Click(LineColourOption(c.option));
     EXPECT_EQ(form.tools().lineColour, c.colour);
     Draw(100, 100 + 50 * slot, 200, 100 + 50 * slot);

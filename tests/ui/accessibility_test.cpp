@@ -95,8 +95,7 @@ TEST_F(Accessibility, EveryControlThatTakesClicksHasItsOwnJapaneseName) {
     const QString name = Name(c);
     SCOPED_TRACE(name.toStdString());
     EXPECT_FALSE(name.isEmpty());
-    EXPECT_TRUE(std::any_of(name.begin(), name.end(), [](QChar ch) { return ch.unicode() > 0x7f; }))
-        << "not Japanese";
+    EXPECT_TRUE(std::any_of(name.begin(), name.end(), [](QChar ch) { return ch.unicode() > 0x7f; })) << "not Japanese";
     EXPECT_FALSE(names.contains(name)) << "two controls share this name";
     names.insert(name);
     EXPECT_FALSE(Description(c).isEmpty());

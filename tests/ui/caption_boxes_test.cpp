@@ -89,7 +89,8 @@ QJsonObject WindowTable() {
     window.Refresh();
     QJsonArray measures;
     for (int i = 0; i < 3; ++i) measures.append(QString::fromStdString(lesson.ctl(MeasureLabel(i)).caption));
-    figures.append(QJsonObject{{"name", f.name}, {"drags", drags}, {"measures", measures}, {"boxes", ShownBoxes(window)}});
+    figures.append(
+        QJsonObject{{"name", f.name}, {"drags", drags}, {"measures", measures}, {"boxes", ShownBoxes(window)}});
   }
   return {{"figures", figures}};
 }

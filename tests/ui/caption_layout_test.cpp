@@ -72,11 +72,11 @@ TEST(CaptionLayout, DrawsWhatDrawTextDrawsForEveryStyleOfTheWindow) {
   // the box; then texts drawText handles itself (tab, line break, leading
   // space on the right).
   const std::vector<QString> texts = {
-      QStringLiteral("Ａ"),        QStringLiteral("ｃ"),          QStringLiteral("ℓ"),
-      QStringLiteral("m"),         QStringLiteral("123"),         QStringLiteral("45.5"),
-      QStringLiteral("∠ａ ="),     QStringLiteral("度"),          QStringLiteral("平行線と角"),
+      QStringLiteral("Ａ"),         QStringLiteral("ｃ"),           QStringLiteral("ℓ"),
+      QStringLiteral("m"),          QStringLiteral("123"),          QStringLiteral("45.5"),
+      QStringLiteral("∠ａ ="),      QStringLiteral("度"),           QStringLiteral("平行線と角"),
       QStringLiteral("山田 太郎 "), QStringLiteral("<b>&amp;</b>"), QString(60, QChar(u'あ')),
-      QStringLiteral("a\tb"),      QStringLiteral("a\nb"),        QStringLiteral(" 12"),
+      QStringLiteral("a\tb"),       QStringLiteral("a\nb"),         QStringLiteral(" 12"),
   };
   for (const qreal ratio : {1.0, 2.0}) {
     for (const Case& c : cases) {
@@ -88,8 +88,8 @@ TEST(CaptionLayout, DrawsWhatDrawTextDrawsForEveryStyleOfTheWindow) {
           // Twice: first laid out, then from the kept layout.
           for (int pass = 0; pass < 2; ++pass) {
             EXPECT_EQ(WithLayout(layout, font, c.align, text, ratio), expected)
-                << "text " << text.toStdString() << ", face " << font.family().toStdString() << " "
-                << font.pixelSize() << " px, bold " << bold << ", ratio " << ratio << ", pass " << pass;
+                << "text " << text.toStdString() << ", face " << font.family().toStdString() << " " << font.pixelSize()
+                << " px, bold " << bold << ", ratio " << ratio << ", pass " << pass;
           }
         }
       }
@@ -102,7 +102,8 @@ TEST(CaptionLayout, AFontChangeWithTheSameTextIsDrawnInTheNewFont) {
   const QString text = QStringLiteral("∠ａ =");
   const QFont regular = FontFor({Face::PGothic, 24, false, false}, false);
   const QFont bold = FontFor({Face::PGothic, 24, false, false}, true);
-  ASSERT_NE(WithDrawText(regular, Qt::AlignLeft | Qt::AlignTop, text, 1), WithDrawText(bold, Qt::AlignLeft | Qt::AlignTop, text, 1));
+  ASSERT_NE(WithDrawText(regular, Qt::AlignLeft | Qt::AlignTop, text, 1),
+            WithDrawText(bold, Qt::AlignLeft | Qt::AlignTop, text, 1));
   WithLayout(layout, regular, Qt::AlignLeft | Qt::AlignTop, text, 1);
   EXPECT_EQ(WithLayout(layout, bold, Qt::AlignLeft | Qt::AlignTop, text, 1),
             WithDrawText(bold, Qt::AlignLeft | Qt::AlignTop, text, 1));

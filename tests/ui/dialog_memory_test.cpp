@@ -116,12 +116,15 @@ TEST(DialogMemory, OpeningAndCancellingKeepsNothing) {
   QtPlatform qt;
   qt.SetWindow(&window);
   EscapeOncePainted escape;
-  const std::string_view messages[] = {
-      MessageFor(PrinterCheck::NoPrinter),    MessageFor(PrinterCheck::ServerSilent),
-      MessageFor(PrinterCheck::PrinterStopped), MessageFor(PrintOutcome::NotPrepared),
-      MessageFor(PrintOutcome::Refused),      MessageFor(JobEnd::Failed),
-      MessageFor(JobEnd::Cancelled),          MessageFor(JobEnd::PrinterStopped),
-      MessageFor(JobEnd::NotFinished)};
+  const std::string_view messages[] = {MessageFor(PrinterCheck::NoPrinter),
+                                       MessageFor(PrinterCheck::ServerSilent),
+                                       MessageFor(PrinterCheck::PrinterStopped),
+                                       MessageFor(PrintOutcome::NotPrepared),
+                                       MessageFor(PrintOutcome::Refused),
+                                       MessageFor(JobEnd::Failed),
+                                       MessageFor(JobEnd::Cancelled),
+                                       MessageFor(JobEnd::PrinterStopped),
+                                       MessageFor(JobEnd::NotFinished)};
   constexpr int kRounds = 150;
   const long name = GrowthOver(kRounds, [&] {
     qt.AskName(kPrintPrompt, kPrintDialogTitle, [](std::string) {});

@@ -317,7 +317,7 @@ TEST(FramePacer, AFrameIsPaintedWhenItIsShownNotAfterTheQueuedInput) {
   FramePacer pacer([&] { screen.update(); });
   pacer.ShowNow();
   EXPECT_EQ(screen.painted, before + 1);  // no event loop turn in between
-  pacer.Changed();  // shown at once only if a refresh passed; either way painted when shown
+  pacer.Changed();                        // shown at once only if a refresh passed; either way painted when shown
   if (!pacer.pending()) {
     EXPECT_EQ(screen.painted, before + 2);
   }

@@ -55,7 +55,9 @@ class Keys : public ::testing::Test {
     QApplication::sendEvent(QApplication::focusWidget(), &up);
   }
   // What a screen reader reads of the area when told it changed.
-  std::string Told() { return QAccessible::queryAccessibleInterface(area)->text(QAccessible::Description).toStdString(); }
+  std::string Told() {
+    return QAccessible::queryAccessibleInterface(area)->text(QAccessible::Description).toStdString();
+  }
   QString Shown(Ctl c) { return static_cast<QLabel*>(window->widget(c))->text().trimmed(); }
   QImage Screen() {
     EXPECT_TRUE(QTest::qWaitFor([&] { return !window->framePending(); }, 5000));
@@ -141,8 +143,9 @@ TEST_F(Keys, CMovedByKeysOnlyWithTheMeasuresOnTheScreenAndTold) {
   EXPECT_GT(Marked(chosen, QRect(At(300, 350) - QPoint(16, 16), QSize(33, 33))), 40);
 
   Hold(Qt::Key_Right, 4, [&] { EXPECT_EQ(Told(), chose) << "told before the key was let up"; });
-  EXPECT_EQ(Told(), "点Ｃを動かしました。左から305、上から350。∠ａ " + Shown(MeasureLabel(0)).toStdString() + "度、∠ｂ " +
-                        Shown(MeasureLabel(1)).toStdString() + "度、∠ｃ " + Shown(MeasureLabel(2)).toStdString() + "度。");
+  EXPECT_EQ(Told(), "点Ｃを動かしました。左から305、上から350。∠ａ " + Shown(MeasureLabel(0)).toStdString() +
+                        "度、∠ｂ " + Shown(MeasureLabel(1)).toStdString() + "度、∠ｃ " +
+                        Shown(MeasureLabel(2)).toStdString() + "度。");
   for (int i = 0; i < 3; ++i) Key(Qt::Key_Up, Qt::ShiftModifier);
   Lesson reference;  // the same steps by the mouse
   reference.Load();

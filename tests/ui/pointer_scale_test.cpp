@@ -6,12 +6,12 @@
 // reduced view of a small screen.
 #include <gtest/gtest.h>
 
+#include <qpa/qwindowsysteminterface.h>
 #include <QApplication>
 #include <QTest>
 #include <QWindow>
 #include <cmath>
 #include <memory>
-#include <qpa/qwindowsysteminterface.h>
 #include <string>
 #include <vector>
 
@@ -89,7 +89,8 @@ struct Scale {
   bool reduced;
 };
 std::vector<Scale> Scales() {
-  const double factor = qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble() : 1.0;
+  const double factor =
+      qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble() : 1.0;
   const int num = static_cast<int>(std::lround(factor * 20));
   if (num == 20) return {{1, 1, false}, {4, 5, true}, {3, 5, true}};
   return {{num, 20, false}};
@@ -163,8 +164,11 @@ TEST_F(PointerScale, AMemoStrokeLeavesTheRasterOfOneToOne) {
       int x, y;
       bool lastX, lastY;
     };
-    const Place path[] = {{100, 200, true, true}, {130, 201, false, true}, {160, 215, true, false},
-                          {180, 240, true, true}, {181, 260, false, false}};
+    const Place path[] = {{100, 200, true, true},
+                          {130, 201, false, true},
+                          {160, 215, true, false},
+                          {180, 240, true, true},
+                          {181, 260, false, false}};
     for (std::size_t i = 0; i < std::size(path); ++i) {
       const int dx = shown.DeviceX(path[i].x, path[i].lastX), dy = shown.DeviceY(path[i].y, path[i].lastY);
       const double x = shown.AreaX(dx), y = shown.AreaY(dy);

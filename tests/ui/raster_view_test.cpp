@@ -43,7 +43,7 @@ TEST(RasterView, TheReportedPixelsAreShownInTheirColoursAndOnlyChangesAreRepaint
   Fixture f;
   const RasterView::Palette palette = TestPalette();
   f.Set(3, 4, 12);
-  f.Set(150, 4, 9);  // the same band of rows, far to the right
+  f.Set(150, 4, 9);    // the same band of rows, far to the right
   f.Set(5, 180, 200);  // another band, far below
   f.Set(190, 190, 1);  // outside the rectangle reported below
   const QRegion repainted = f.Copy(QRect(0, 0, 160, 200));
@@ -51,7 +51,8 @@ TEST(RasterView, TheReportedPixelsAreShownInTheirColoursAndOnlyChangesAreRepaint
   EXPECT_EQ(f.Shown(150, 4), palette[9]);
   EXPECT_EQ(f.Shown(5, 180), palette[200]);
   EXPECT_EQ(f.Shown(190, 190), qRgb(255, 255, 255)) << "a pixel outside the reported rectangle was converted";
-  for (const QPoint p : {QPoint(3, 4), QPoint(150, 4), QPoint(5, 180)}) EXPECT_TRUE(repainted.contains(p)) << p.x() << "," << p.y();
+  for (const QPoint p : {QPoint(3, 4), QPoint(150, 4), QPoint(5, 180)})
+    EXPECT_TRUE(repainted.contains(p)) << p.x() << "," << p.y();
   // Rows with nothing changed, and the columns beyond the changes, are not repainted.
   EXPECT_FALSE(repainted.contains(QPoint(3, 10)));
   EXPECT_FALSE(repainted.contains(QPoint(20, 180)));

@@ -141,7 +141,8 @@ TEST(MeasureFace, ThreeDigitsFitBesideTheDegreeSign) {
   const QFont font = MeasureFont(TextStyle{Face::PGothic, 36, false, false});
   const QFontMetricsF fm(font);
   for (const char* digits : {"000", "111", "188", "259", "360", "999"})
-    EXPECT_LE(fm.horizontalAdvance(QString::fromLatin1(digits)), 72.0) << digits << " in " << font.family().toStdString();
+    EXPECT_LE(fm.horizontalAdvance(QString::fromLatin1(digits)), 72.0)
+        << digits << " in " << font.family().toStdString();
   // Not condensed further than it must be: the digits stay close to half an em.
   EXPECT_GE(fm.horizontalAdvance(QStringLiteral("000")), 60.0);
 }

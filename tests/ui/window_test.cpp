@@ -174,8 +174,8 @@ TEST_F(Window, SizedLabelsTakeTheirCaptionsSize) {
     const ControlLayout& c = Inventory()[static_cast<std::size_t>(i)];
     if (!c.sizedToText) continue;
     QLabel* l = static_cast<QLabel*>(window->widget(static_cast<Ctl>(i)));
-    std::cout << c.name << " \"" << l->text().toStdString() << "\": " << l->width() << "x" << l->height()
-              << " (layout " << c.width << "x" << c.height << ")\n";
+    std::cout << c.name << " \"" << l->text().toStdString() << "\": " << l->width() << "x" << l->height() << " (layout "
+              << c.width << "x" << c.height << ")\n";
     EXPECT_EQ(l->size(), TextBoxSize(l->font(), l->text(), c.width)) << c.name;
   }
   const auto report = [](const char* name, QWidget* w, int lw, int lh) {
@@ -219,12 +219,12 @@ TEST_F(Window, ModeButtonsShowTheirModeInBold) {
     bool memo, grid, line;
   };
   const Step steps[] = {
-      {Ctl::MemoButton, true, false, false},   // memo on
-      {Ctl::GridButton, true, true, false},    // grid is independent
-      {Ctl::LineToolButton, false, true, true},    // line mode ends memo mode
-      {Ctl::MemoButton, true, true, false},    // and memo mode ends line mode
-      {Ctl::MemoButton, false, true, false},   // memo off
-      {Ctl::ResetButton, false, false, false},  // the initial screen ends everything
+      {Ctl::MemoButton, true, false, false},     // memo on
+      {Ctl::GridButton, true, true, false},      // grid is independent
+      {Ctl::LineToolButton, false, true, true},  // line mode ends memo mode
+      {Ctl::MemoButton, true, true, false},      // and memo mode ends line mode
+      {Ctl::MemoButton, false, true, false},     // memo off
+      {Ctl::ResetButton, false, false, false},   // the initial screen ends everything
   };
   for (const Step& s : steps) {
     ClickOn(s.click);
@@ -253,7 +253,8 @@ TEST_F(Window, OneClickOnTheAngleBoxShowsTheMeasures) {
     EXPECT_TRUE(Shown(AngleName(i)));
     EXPECT_TRUE(Shown(DegreeLabel(i)));
     ASSERT_TRUE(Shown(MeasureLabel(i)));
-    EXPECT_EQ(static_cast<QLabel*>(window->widget(MeasureLabel(i)))->text().toStdString(), measures[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(static_cast<QLabel*>(window->widget(MeasureLabel(i)))->text().toStdString(),
+              measures[static_cast<std::size_t>(i)]);
   }
   ClickOn(Ctl::MeasuresBox);
   EXPECT_FALSE(static_cast<QAbstractButton*>(window->widget(Ctl::MeasuresBox))->isChecked());
@@ -374,10 +375,10 @@ TEST_F(Window, LettersAndPicturesSwallowPressesOverThem) {
     bool reachesCanvas;
   };
   const Case cases[] = {
-      {"vertexLetter2", {}, false, false},          // the letter Ｃ, within C's hit area
-      {nullptr, At(290, 350), false, true},     // beside it, the press picks C
-      {"pictureL", {}, true, false},            // the picture ℓ starts no segment
-      {nullptr, At(700, 100), true, true},      // the canvas does
+      {"vertexLetter2", {}, false, false},   // the letter Ｃ, within C's hit area
+      {nullptr, At(290, 350), false, true},  // beside it, the press picks C
+      {"pictureL", {}, true, false},         // the picture ℓ starts no segment
+      {nullptr, At(700, 100), true, true},   // the canvas does
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.over ? c.over : "canvas");
@@ -490,7 +491,7 @@ TEST_F(Window, TheCanvasShowsTheRasterOfTheModel) {
   ASSERT_EQ(img.size(), QSize(806, 630));
   EXPECT_EQ(img.pixel(590 + 2, 153 + 2), kBlue);  // inside the mark of a
   EXPECT_EQ(img.pixel(310 + 2, 350 + 2), kRed);   // inside the mark of c
-  EXPECT_EQ(form().raster().At(472, 499), 9);  // b's seed lies under the line m
+  EXPECT_EQ(form().raster().At(472, 499), 9);     // b's seed lies under the line m
 
   HideOverlays();
   const QImage bare = CanvasImage();
@@ -634,7 +635,7 @@ TEST_F(Window, ThePageShowsTheWindowScaledToFitCentredAndUnblurred) {
   };
   EXPECT_EQ(page.pixel(onPage(310, 350)), kRed);
   EXPECT_EQ(page.pixel(onPage(590, 153)), kBlue);
-  EXPECT_EQ(page.pixel(onPage(9, 9)), kWhite);  // the name label's ground
+  EXPECT_EQ(page.pixel(onPage(9, 9)), kWhite);        // the name label's ground
   EXPECT_EQ(page.pixel(onPage(100, 149.5)), kBlack);  // ℓ
 
   // With nothing above it, every page pixel of the raster is a palette colour.
@@ -676,7 +677,10 @@ TEST_F(Window, TheNameDialogAsksWithTheGivenTextsAndReturnsUtf8) {
       seen.plain = true;
       for (QLabel* l : d->findChildren<QLabel*>()) seen.plain = seen.plain && l->textFormat() == Qt::PlainText;
       d->setTextValue(typed);
-      if (accept) d->accept(); else d->reject();
+      if (accept)
+        d->accept();
+      else
+        d->reject();
     });
   };
   // The answer as the lesson receives it ("unanswered" until the
@@ -721,7 +725,8 @@ TEST_F(Window, MessagesAreModalAndPlain) {
   EXPECT_TRUE(shownAfterReturn) << "the message ran inside ShowMessage";
   EXPECT_EQ(text, QStringLiteral("<b>プリンター</b>"));
   EXPECT_TRUE(plain);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeModalWidget() == nullptr; })) << "the message stays open";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeModalWidget() == nullptr; }))
+      << "the message stays open";
 }
 
 // "印刷" on the window with Qt's own platform: the click ends, and the window

@@ -16,10 +16,22 @@ namespace {
 const QString kProgram = QStringLiteral("heikousen");
 
 // Qt's own options that take a value; QApplication reads them itself later.
-const char* const kQtValueOptions[] = {"platform",  "platformpluginpath", "platformtheme", "plugin",
-                                       "qwindowgeometry", "qwindowicon", "qwindowtitle", "session",
-                                       "display",   "geometry",  "name",  "title",  "visual",
-                                       "style",     "stylesheet", "qmljsdebugger"};
+const char* const kQtValueOptions[] = {"platform",
+                                       "platformpluginpath",
+                                       "platformtheme",
+                                       "plugin",
+                                       "qwindowgeometry",
+                                       "qwindowicon",
+                                       "qwindowtitle",
+                                       "session",
+                                       "display",
+                                       "geometry",
+                                       "name",
+                                       "title",
+                                       "visual",
+                                       "style",
+                                       "stylesheet",
+                                       "qmljsdebugger"};
 // And those without a value.
 const char* const kQtFlagOptions[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
 
@@ -33,13 +45,13 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
   QCommandLineParser parser;
   // "-platform xcb" is one option, as Qt itself reads it.
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-  parser.setApplicationDescription(QStringLiteral(
-      "平行線と角 (Parallel Lines and Angles): a geometry teaching aid.\n"
-      "Two parallel lines, A on one, B on the other and C between them; drag\n"
-      "the points and see that angle c is always angle a plus angle b.\n"
-      "\n"
-      "The window is 917 x 687 pixels. On a smaller screen it is shrunk to fit;\n"
-      "--fit fills the screen with it (projectors and electronic whiteboards)."));
+  parser.setApplicationDescription(
+      QStringLiteral("平行線と角 (Parallel Lines and Angles): a geometry teaching aid.\n"
+                     "Two parallel lines, A on one, B on the other and C between them; drag\n"
+                     "the points and see that angle c is always angle a plus angle b.\n"
+                     "\n"
+                     "The window is 917 x 687 pixels. On a smaller screen it is shrunk to fit;\n"
+                     "--fit fills the screen with it (projectors and electronic whiteboards)."));
   // Not addHelpOption(): its --help-all would list Qt's options, which this
   // program leaves to Qt and does not document.
   const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")},
@@ -105,10 +117,8 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     const double factor = value.toDouble(&ok);
     if (!ok || !std::isfinite(factor) || factor < kMinScale || factor > kMaxScale) {
       out.action = CommandLine::Action::Error;
-      out.text = UsageError(QStringLiteral("--scale takes a number from %1 to %2, not '%3'")
-                                .arg(kMinScale)
-                                .arg(kMaxScale)
-                                .arg(value));
+      out.text = UsageError(
+          QStringLiteral("--scale takes a number from %1 to %2, not '%3'").arg(kMinScale).arg(kMaxScale).arg(value));
       return out;
     }
     out.size.mode = WindowSize::Mode::Fixed;

@@ -48,14 +48,9 @@ int main(int argc, char** argv) {
   const CommandLine command = lesson::ui::ParseCommandLine(arguments);
   switch (command.action) {
     case CommandLine::Action::Help:
-    case CommandLine::Action::Version:
-      Print(stdout, command.text);
-      return 0;
-    case CommandLine::Action::Error:
-      Print(stderr, command.text);
-      return lesson::ui::kExitUsage;
-    case CommandLine::Action::Run:
-      break;
+    case CommandLine::Action::Version: Print(stdout, command.text); return 0;
+    case CommandLine::Action::Error: Print(stderr, command.text); return lesson::ui::kExitUsage;
+    case CommandLine::Action::Run: break;
   }
 
   std::unique_ptr<QApplication> app;
@@ -93,8 +88,8 @@ int main(int argc, char** argv) {
     // On a screen smaller than the window, the stage shows it reduced, as
     // the window is shown there without the option.
     if (reduce < 1.0) view = std::make_unique<lesson::ui::ShrunkView>(window, reduce);
-    stage = std::make_unique<lesson::ui::PresentationStage>(window, view ? static_cast<QWidget&>(*view)
-                                                                         : static_cast<QWidget&>(window));
+    stage = std::make_unique<lesson::ui::PresentationStage>(
+        window, view ? static_cast<QWidget&>(*view) : static_cast<QWidget&>(window));
     stage->ShowOnScreen();
   } else if (reduce < 1.0) {
     view = std::make_unique<lesson::ui::ShrunkView>(window, reduce);

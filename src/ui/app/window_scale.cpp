@@ -12,9 +12,7 @@ namespace {
 
 // Whether a screen side of `device` pixels, taken into window pixels at
 // `factor` and back (Qt rounds both ways), is `device` pixels again.
-bool RoundTrips(int device, double factor) {
-  return std::lround(std::lround(device / factor) * factor) == device;
-}
+bool RoundTrips(int device, double factor) { return std::lround(std::lround(device / factor) * factor) == device; }
 
 // The largest factor up to `factor` at which the screen's size in window
 // pixels comes back to its device pixels exactly, so that a window of the

@@ -8,11 +8,10 @@
 // shaped and lines are drawn at the final size (crisp, not a stretched
 // bitmap), the raster is enlarged or reduced pixel by pixel once, and the
 // pointer comes in window pixels as exact fractions (device position /
-// factor; Qt rounds them for the widgets, the canvas takes the exact ones). A transform of our own would need the widgets drawn through a
-// graphics view, costing a second copy of every frame; and a factor set
-// through the environment would have to be known before Qt has seen the
-// screen. The price is one private Qt call (QHighDpiScaling), which ties the
-// program to the Qt release it was built with (the package says so).
+// factor; Qt rounds them for the widgets, the canvas takes the exact ones). A transform of our own would need the
+// widgets drawn through a graphics view, costing a second copy of every frame; and a factor set through the environment
+// would have to be known before Qt has seen the screen. The price is one private Qt call (QHighDpiScaling), which ties
+// the program to the Qt release it was built with (the package says so).
 #pragma once
 
 #include <QRect>

@@ -105,8 +105,10 @@ void DrawingArea::Band(const LineObject& before, const LineObject& after, Damage
   const int pieces = std::max(1, static_cast<int>(std::ceil(extent / kPiece)));
   for (int i = 0; i < pieces; ++i) {
     const double t0 = static_cast<double>(i) / pieces, t1 = static_cast<double>(i + 1) / pieces;
-    const double xs[] = {a1x + (a2x - a1x) * t0, a1x + (a2x - a1x) * t1, b1x + (b2x - b1x) * t0, b1x + (b2x - b1x) * t1};
-    const double ys[] = {a1y + (a2y - a1y) * t0, a1y + (a2y - a1y) * t1, b1y + (b2y - b1y) * t0, b1y + (b2y - b1y) * t1};
+    const double xs[] = {a1x + (a2x - a1x) * t0, a1x + (a2x - a1x) * t1, b1x + (b2x - b1x) * t0,
+                         b1x + (b2x - b1x) * t1};
+    const double ys[] = {a1y + (a2y - a1y) * t0, a1y + (a2y - a1y) * t1, b1y + (b2y - b1y) * t0,
+                         b1y + (b2y - b1y) * t1};
     const auto [xMin, xMax] = std::minmax_element(std::begin(xs), std::end(xs));
     const auto [yMin, yMax] = std::minmax_element(std::begin(ys), std::end(ys));
     const QPoint topLeft(static_cast<int>(std::floor(*xMin)), static_cast<int>(std::floor(*yMin)));
@@ -220,8 +222,9 @@ void DrawingArea::ShowLabel(LabelWidget& shown, const LabelObject* before, const
   // A letter is painted from an image of it while the window is 1:1; the
   // name label, with its ground and a caption of any length, is drawn.
   if (repaint) {
-    shown.image = l.opaque ? QImage()
-                           : CaptionImage(shown.font, shown.fore, shown.text, shown.size, shown.leadTrim, shown.topTrim);
+    shown.image = l.opaque
+                      ? QImage()
+                      : CaptionImage(shown.font, shown.fore, shown.text, shown.size, shown.leadTrim, shown.topTrim);
   }
   shown.measured = true;
   const QRect box = Box(l, shown);

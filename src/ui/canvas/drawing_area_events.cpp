@@ -48,7 +48,8 @@ class ExactPointer : public QObject {
  protected:
   bool eventFilter(QObject* o, QEvent* e) override {
     const QEvent::Type t = e->type();
-    if ((t == QEvent::MouseButtonPress || t == QEvent::MouseMove || t == QEvent::MouseButtonRelease) && o->isWindowType()) {
+    if ((t == QEvent::MouseButtonPress || t == QEvent::MouseMove || t == QEvent::MouseButtonRelease) &&
+        o->isWindowType()) {
       const auto* m = static_cast<QMouseEvent*>(e);
       seen_ = true;
       timestamp_ = m->timestamp();
@@ -116,7 +117,8 @@ void DrawingArea::keyPressEvent(QKeyEvent* e) {
   e->accept();
   lesson_.KeyPressed(*key, (e->modifiers() & Qt::ShiftModifier) != 0);
   // Steps are shown as moves are, once per refresh however fast a key repeats.
-  const bool step = *key != Lesson::Key::A && *key != Lesson::Key::B && *key != Lesson::Key::C && *key != Lesson::Key::Escape;
+  const bool step =
+      *key != Lesson::Key::A && *key != Lesson::Key::B && *key != Lesson::Key::C && *key != Lesson::Key::Escape;
   afterEvent_(step);
 }
 

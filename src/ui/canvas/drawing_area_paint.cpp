@@ -61,7 +61,8 @@ void DrawingArea::PaintLines(const Layer& layer) const {
     if (!l.visible) continue;
     if (!layer.region.intersects(Bounds(l))) continue;
     const LineStroke s = StrokeOf(l);
-    p.setPen(QPen(ToQColor(l.color), s.width, Qt::SolidLine, s.squareCaps ? Qt::SquareCap : Qt::RoundCap, Qt::RoundJoin));
+    p.setPen(
+        QPen(ToQColor(l.color), s.width, Qt::SolidLine, s.squareCaps ? Qt::SquareCap : Qt::RoundCap, Qt::RoundJoin));
     p.drawLine(QPointF(s.x1, s.y1), QPointF(s.x2, s.y2));
   }
 }
@@ -137,7 +138,8 @@ QImage* DrawingArea::WindowImage(QPainter& p) const {
   if (p.paintEngine()->paintDevice()->devType() != QInternal::Image) return nullptr;
   auto* image = static_cast<QImage*>(p.paintEngine()->paintDevice());
   const QImage::Format f = image->format();
-  if (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32_Premultiplied && f != QImage::Format_ARGB32) return nullptr;
+  if (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32_Premultiplied && f != QImage::Format_ARGB32)
+    return nullptr;
   return image;
 }
 
@@ -179,7 +181,8 @@ void DrawingArea::CopyChanged(QPainter& p, QImage& screen, const QRegion& region
       if (r.isEmpty()) continue;
       const auto bytes = static_cast<std::size_t>(r.width()) * sizeof(QRgb);
       for (int y = r.top(); y <= r.bottom(); ++y) {
-        const uchar* src = source + static_cast<std::size_t>(y) * fromLine + static_cast<std::size_t>(r.left()) * sizeof(QRgb);
+        const uchar* src =
+            source + static_cast<std::size_t>(y) * fromLine + static_cast<std::size_t>(r.left()) * sizeof(QRgb);
         uchar* dst = to + static_cast<std::size_t>(y + offset.y()) * toLine +
                      static_cast<std::size_t>(r.left() + offset.x()) * sizeof(QRgb);
         std::memcpy(dst, src, bytes);

@@ -43,9 +43,8 @@ FrameTrace::~FrameTrace() {
 }
 
 void FrameTrace::Write(char kind) {
-  const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                      std::chrono::steady_clock::now().time_since_epoch())
-                      .count();
+  const auto ns =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
   std::fprintf(out_, "%c %lld\n", kind, static_cast<long long>(ns));
 }
 

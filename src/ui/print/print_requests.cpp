@@ -42,8 +42,8 @@ const char* NoPassword(const char*, http_t*, const char*, const char*, void*) { 
 class Connection {
  public:
   explicit Connection(Clock::time_point deadline) : deadline_{deadline} {
-    http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                         deadline_.MillisecondsLeft(), nullptr);
+    http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, deadline_.MillisecondsLeft(),
+                         nullptr);
     // Short waits, each one asking KeepWaiting whether the deadline has passed.
     if (http_ != nullptr) httpSetTimeout(http_, 0.2, KeepWaiting, &deadline_);
   }
@@ -121,7 +121,8 @@ PrinterFacts AskPrinter(const Connection& c, const std::string& uri) {
   facts.answered = true;
   if (ippGetStatusCode(response.get()) == IPP_STATUS_ERROR_NOT_FOUND) return facts;
   facts.found = true;
-  if (ipp_attribute_t* a = ippFindAttribute(response.get(), "printer-state", IPP_TAG_ENUM)) facts.state = ippGetInteger(a, 0);
+  if (ipp_attribute_t* a = ippFindAttribute(response.get(), "printer-state", IPP_TAG_ENUM))
+    facts.state = ippGetInteger(a, 0);
   if (ipp_attribute_t* a = ippFindAttribute(response.get(), "printer-is-accepting-jobs", IPP_TAG_BOOLEAN))
     facts.accepting = ippGetBoolean(a, 0) != 0;
   if (ipp_attribute_t* a = ippFindAttribute(response.get(), "media-default", IPP_TAG_ZERO)) {

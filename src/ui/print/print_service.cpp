@@ -127,8 +127,10 @@ void PrintService::Submit(const PrinterStatus& printer, QByteArray pdf, const QS
     mailbox->finishes.erase(it);
     callback(r);
   };
-  QTimer::singleShot(timing_.answer + kGrace, this, [deliver_submitted] { deliver_submitted(SubmitResult::NotAnswering); });
-  print_server::JobTicket ticket{printer.uri.toStdString(), printer.media.toStdString(), title.toStdString(), std::move(pdf)};
+  QTimer::singleShot(timing_.answer + kGrace, this,
+                     [deliver_submitted] { deliver_submitted(SubmitResult::NotAnswering); });
+  print_server::JobTicket ticket{printer.uri.toStdString(), printer.media.toStdString(), title.toStdString(),
+                                 std::move(pdf)};
   std::thread([mailbox = mailbox_, timing = timing_, ticket = std::move(ticket), deliver_submitted, deliver_finished] {
     print_server::PrepareThread();
     int job = 0;

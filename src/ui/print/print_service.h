@@ -25,8 +25,8 @@ struct PrinterStatus {
     Stopped,       // the printer is stopped or does not accept jobs
   };
   Kind kind = Kind::NoPrinter;
-  QString name;  // queue name
-  QString uri;   // printer-uri to send the job to
+  QString name;   // queue name
+  QString uri;    // printer-uri to send the job to
   QString media;  // the media the job asks for (PWG name), empty for the printer's default
   Sheet sheet;    // what the page is laid out on
 };

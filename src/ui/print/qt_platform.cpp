@@ -3,11 +3,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QInputDialog>
 #include <QDialogButtonBox>
+#include <QInputDialog>
 #include <QLabel>
-#include <QStyle>
 #include <QMessageBox>
+#include <QStyle>
 
 #include "ui/print/page_renderer.h"
 #include "ui/window/convert.h"
@@ -134,8 +134,7 @@ void QtPlatform::PrintWindow(std::function<void(PrintOutcome)> done, std::functi
     return;
   }
   service_->Submit(
-      printer_, std::move(pdf), kDocumentName,
-      [done = std::move(done)](SubmitResult r) { done(OutcomeOf(r)); },
+      printer_, std::move(pdf), kDocumentName, [done = std::move(done)](SubmitResult r) { done(OutcomeOf(r)); },
       [finished = std::move(finished)](JobResult r) { finished(EndOf(r)); });
 }
 

@@ -16,7 +16,8 @@ void SetAccessibleText(QWidget* widget, Ctl c) {
 
 void UpdateAccessibleState(QWidget* widget, Ctl c, bool modeOn) {
   if (widget == nullptr || !IsModeButton(c)) return;
-  const QString name = ToQString(AccessibleTextOf(c).name) + (modeOn ? QStringLiteral("（入）") : QStringLiteral("（切）"));
+  const QString name =
+      ToQString(AccessibleTextOf(c).name) + (modeOn ? QStringLiteral("（入）") : QStringLiteral("（切）"));
   if (widget->accessibleName() != name) widget->setAccessibleName(name);
 }
 

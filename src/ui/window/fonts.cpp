@@ -120,7 +120,8 @@ CaptionMetrics MetricsOf(const QFont& font, const QString& text) {
   m.advance = fm.horizontalAdvance(text);
   // Only the lesson's own slanted captions, short and fixed, are drawn to be measured.
   constexpr qsizetype kLongestDrawn = 64;
-  if (font.italic()) m.inkRight = text.size() <= kLongestDrawn ? DrawnInkRight(font, text) : fm.boundingRect(text).right() + 1;
+  if (font.italic())
+    m.inkRight = text.size() <= kLongestDrawn ? DrawnInkRight(font, text) : fm.boundingRect(text).right() + 1;
   m.leftBearing = fm.leftBearing(text.front());
   return m;
 }

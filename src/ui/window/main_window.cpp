@@ -3,10 +3,10 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QPointer>
-#include <QProxyStyle>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -63,7 +63,8 @@ class ModelButton : public QPushButton {
 
  protected:
   void keyPressEvent(QKeyEvent* e) override {
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
+        (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
       if (!e->isAutoRepeat()) click();
       e->accept();
       return;
@@ -285,8 +286,7 @@ void MainWindow::ShowControl(Ctl id) {
       }
       break;
     }
-    case Kind::Canvas:
-      break;
+    case Kind::Canvas: break;
   }
   if (w->isHidden() == c.visible) w->setVisible(c.visible);
 }

@@ -97,7 +97,8 @@ QImage CaptionImage(const QFont& font, const QColor& colour, const QString& text
     for (int y = 0; y < box.height(); ++y) {
       auto* row = reinterpret_cast<QRgb*>(direct.scanLine(y));
       for (int x = 0; x < box.width(); ++x)
-        row[x] = ground == 0 ? qRgb(255, 255, 255) : qRgb((x * 37 + y * 11) & 255, (x * 13 + y * 59) & 255, (x * 71 + y * 7) & 255);
+        row[x] = ground == 0 ? qRgb(255, 255, 255)
+                             : qRgb((x * 37 + y * 11) & 255, (x * 13 + y * 59) & 255, (x * 71 + y * 7) & 255);
     }
     QImage composed = direct.copy();
     {

@@ -86,7 +86,8 @@ CupsServer::CupsServer(const std::string& work_dir) {
     fs::create_directories(root_ + d);
   // The scheduler's helpers, except the backends, are the installed ones.
   for (const char* d : {"filter", "daemon", "cgi-bin", "monitor", "notifier", "driver"})
-    if (fs::exists(std::string("/usr/lib/cups/") + d)) fs::create_symlink(std::string("/usr/lib/cups/") + d, root_ + "/bin/" + d);
+    if (fs::exists(std::string("/usr/lib/cups/") + d))
+      fs::create_symlink(std::string("/usr/lib/cups/") + d, root_ + "/bin/" + d);
   // Mode 0700 and owned by root: the scheduler runs the backend as root, so
   // it can write into the jobs folder.
   WriteFile(root_ + "/bin/backend/capture", kCaptureBackend, 0700);
@@ -105,18 +106,19 @@ CupsServer::CupsServer(const std::string& work_dir) {
                                             "</Policy>\n");
   // As root the scheduler keeps its unprivileged user (lp) for filters;
   // only the system group has to be one that exists everywhere.
-  WriteFile(root_ + "/conf/cups-files.conf", "ServerRoot " + root_ + "/conf\nStateDir " + root_ +
-                                                 "/state\nCacheDir " + root_ + "/cache\nRequestRoot " + root_ +
-                                                 "/spool\nTempDir " + root_ + "/tmp\nServerBin " + root_ +
-                                                 "/bin\nDataDir /usr/share/cups\nAccessLog " + root_ +
-                                                 "/log/access_log\nErrorLog " + root_ + "/log/error_log\nPageLog " +
-                                                 root_ +
-                                                 "/log/page_log\nSystemGroup root\nSandboxing Relaxed\nFileDevice No\n");
+  WriteFile(root_ + "/conf/cups-files.conf",
+            "ServerRoot " + root_ + "/conf\nStateDir " + root_ + "/state\nCacheDir " + root_ + "/cache\nRequestRoot " +
+                root_ + "/spool\nTempDir " + root_ + "/tmp\nServerBin " + root_ +
+                "/bin\nDataDir /usr/share/cups\nAccessLog " + root_ + "/log/access_log\nErrorLog " + root_ +
+                "/log/error_log\nPageLog " + root_ +
+                "/log/page_log\nSystemGroup root\nSandboxing Relaxed\nFileDevice No\n");
   cupsd_ = std::make_unique<Child>(
       std::vector<std::string>{"cupsd", "-f", "-c", root_ + "/conf/cupsd.conf", "-s", root_ + "/conf/cups-files.conf"},
       Env{}, root_ + "/log/cupsd.out");
   const bool up = WaitUntil(
-      [&] { return !cupsd_->Running() || Client({"lpstat", "-r"}).output.find("is running") != std::string::npos; },
+      [&] {
+        return !cupsd_->Running() || Client({"lpstat", "-r"}).output.find("is running") != std::string::npos;
+      },
       std::chrono::seconds(20));
   if (!up || !cupsd_->Running())
     throw std::runtime_error("the private CUPS scheduler did not start: " + ReadFile(root_ + "/log/cupsd.out") +
@@ -174,9 +176,7 @@ void CupsServer::CancelAll(const std::string& name) {
 }
 
 namespace {
-int CountLines(const std::string& text) {
-  return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
-}
+int CountLines(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
 }  // namespace
 
 int CupsServer::PendingJobs(const std::string& name) { return CountLines(Client({"lpstat", "-o", name}).output); }

@@ -40,7 +40,9 @@ class Driver {
 
   // Pointer in screen coordinates. Sent without a round trip: Ping() orders them.
   void Move(int x, int y) { XTestFakeMotionEvent(dpy_, -1, x, y, 0); }
-  void Button(int button, bool down) { XTestFakeButtonEvent(dpy_, static_cast<unsigned>(button), down ? True : False, 0); }
+  void Button(int button, bool down) {
+    XTestFakeButtonEvent(dpy_, static_cast<unsigned>(button), down ? True : False, 0);
+  }
 
   // Sends _NET_WM_PING to window and waits for the answer. The program reads
   // its events in order, so an answer means it has taken every event sent
@@ -114,8 +116,8 @@ class Driver {
     a.override_redirect = True;
     a.background_pixel = pixel;
     const Window w = XCreateWindow(dpy_, root_, rect.x(), rect.y(), static_cast<unsigned>(rect.width()),
-                                   static_cast<unsigned>(rect.height()), 0, CopyFromParent, InputOutput,
-                                   CopyFromParent, CWOverrideRedirect | CWBackPixel, &a);
+                                   static_cast<unsigned>(rect.height()), 0, CopyFromParent, InputOutput, CopyFromParent,
+                                   CWOverrideRedirect | CWBackPixel, &a);
     XMapRaised(dpy_, w);
     XSync(dpy_, False);
     return w;

@@ -73,8 +73,8 @@ Lesson::Lesson(XServer& x, const std::string& work_dir, const std::string& cups_
   Env env{{"DISPLAY=" + x.display_name(), "QT_QPA_PLATFORM=xcb", "HOME=" + home, "XDG_RUNTIME_DIR=" + runtime,
            "XDG_CONFIG_HOME=" + home + "/.config", "CUPS_SERVER=" + cups_server,
            // No session bus: nothing may start one on the machine's behalf.
-           "DBUS_SESSION_BUS_ADDRESS=unix:path=" + work_dir + "/no-bus", "NO_AT_BRIDGE=1",
-           "QT_ACCESSIBILITY=0", "LANG=C.UTF-8", "LC_ALL=C.UTF-8"}};
+           "DBUS_SESSION_BUS_ADDRESS=unix:path=" + work_dir + "/no-bus", "NO_AT_BRIDGE=1", "QT_ACCESSIBILITY=0",
+           "LANG=C.UTF-8", "LC_ALL=C.UTF-8"}};
   // A variable of the test's replaces the usual one of the same name.
   for (const std::string& e : start.env) {
     const std::string name = e.substr(0, e.find('='));

@@ -26,7 +26,7 @@ std::string SaveArtefact(const QImage& image, const std::string& name);
 // tests allow a margin; fills of the raster are exact.
 bool IsRed(QRgb c);
 bool IsBlue(QRgb c);
-bool IsDark(QRgb c);   // black ink
+bool IsDark(QRgb c);  // black ink
 bool IsWhite(QRgb c);
 bool Is(QRgb c, int r, int g, int b, int margin = 0);
 std::string Describe(QRgb c);
@@ -93,8 +93,8 @@ class Lesson {
   QImage Shot();
   // Polls screenshots until pred holds (true) or about ten seconds pass
   // (false, and the last screenshot is kept as an artefact named after the test).
-  bool WaitFor(const std::function<bool(const QImage&)>& pred, QImage* last = nullptr,
-               const char* what = "condition", std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  bool WaitFor(const std::function<bool(const QImage&)>& pred, QImage* last = nullptr, const char* what = "condition",
+               std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
   // The client area once two screenshots in a row are the same (or after
   // about ten seconds): the program has finished painting.

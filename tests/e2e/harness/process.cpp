@@ -35,8 +35,8 @@ std::vector<std::string> MergedEnv(const Env& env) {
 }
 
 // After fork: never returns.
-[[noreturn]] void ExecChild(const std::vector<std::string>& argv, const std::vector<std::string>& envs,
-                            int out_fd, int keep_fd) {
+[[noreturn]] void ExecChild(const std::vector<std::string>& argv, const std::vector<std::string>& envs, int out_fd,
+                            int keep_fd) {
   setpgid(0, 0);
   // A test killed by a timeout or a crash takes its servers with it.
   prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -60,8 +60,7 @@ std::vector<std::string> MergedEnv(const Env& env) {
 
 }  // namespace
 
-Child::Child(const std::vector<std::string>& argv, const Env& env, const std::string& log_path,
-             int keep_fd) {
+Child::Child(const std::vector<std::string>& argv, const Env& env, const std::string& log_path, int keep_fd) {
   const int out_fd = open(log_path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   if (out_fd < 0) throw std::runtime_error("cannot open log " + log_path);
   const auto envs = MergedEnv(env);

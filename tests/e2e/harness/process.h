@@ -19,8 +19,7 @@ class Child {
  public:
   // Starts argv[0] (looked up in PATH) with stdout and stderr appended to
   // log_path. keep_fd, when not -1, stays open in the child under the same number.
-  Child(const std::vector<std::string>& argv, const Env& env, const std::string& log_path,
-        int keep_fd = -1);
+  Child(const std::vector<std::string>& argv, const Env& env, const std::string& log_path, int keep_fd = -1);
   ~Child();
   Child(const Child&) = delete;
   Child& operator=(const Child&) = delete;

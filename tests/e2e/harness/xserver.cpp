@@ -87,8 +87,7 @@ QImage XServer::Screenshot() {
     auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
     for (int x = 0; x < wa.width; ++x) {
       const unsigned long p = XGetPixel(img, x, y);
-      line[x] = qRgb(static_cast<int>((p >> 16) & 0xff), static_cast<int>((p >> 8) & 0xff),
-                     static_cast<int>(p & 0xff));
+      line[x] = qRgb(static_cast<int>((p >> 16) & 0xff), static_cast<int>((p >> 8) & 0xff), static_cast<int>(p & 0xff));
     }
   }
   XDestroyImage(img);
@@ -113,8 +112,8 @@ std::vector<TopWindow> XServer::WindowsOf(long pid) {
     unsigned long count, after;
     unsigned char* data = nullptr;
     long owner = -1;
-    if (XGetWindowProperty(dpy_, kids[i], pid_atom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
-                           &data) == Success &&
+    if (XGetWindowProperty(dpy_, kids[i], pid_atom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) ==
+            Success &&
         data != nullptr && count == 1)
       owner = static_cast<long>(*reinterpret_cast<unsigned long*>(data));
     if (data != nullptr) XFree(data);
@@ -274,7 +273,8 @@ QByteArray XServer::ConvertSelection(const char* selection, const char* target, 
     if (XGetWindowProperty(dpy_, w, prop, 0, 0x1fffffff, True, AnyPropertyType, &type, &format, &count, &after,
                            &data) != Success)
       return false;
-    const auto bytes = static_cast<qsizetype>(count) * (format == 32 ? static_cast<qsizetype>(sizeof(long)) : format / 8);
+    const auto bytes =
+        static_cast<qsizetype>(count) * (format == 32 ? static_cast<qsizetype>(sizeof(long)) : format / 8);
     if (first && type == incr) {
       incremental = true;
     } else {
@@ -319,7 +319,8 @@ std::vector<QImage> XServer::WindowIcons(unsigned long window) {
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
   if (XGetWindowProperty(dpy_, window, icon, 0, 0x1fffffff, False, XA_CARDINAL, &type, &format, &count, &after,
-                         &data) != Success || data == nullptr)
+                         &data) != Success ||
+      data == nullptr)
     return out;
   // Width, height, then width x height ARGB values, each in a long.
   const auto* v = reinterpret_cast<const unsigned long*>(data);
