@@ -44,10 +44,23 @@ class Browser:
         return self.execute_script(js, *args)
 
 
+class WebDriven(Browser):
+    """An engine driven through Selenium's WebDriver (self.driver)."""
+
+    def get(self, url):
+        self.driver.get(url)
+
+    def execute_script(self, js, *args):
+        return self.driver.execute_script(js, *args)
+
+    def execute_async_script(self, js, *args):
+        return self.driver.execute_async_script(js, *args)
+
+
 # --- Chromium ----------------------------------------------------------------------
 
 
-class Chromium(Browser):
+class Chromium(WebDriven):
     engine = "chromium"
     can = frozenset({"touch", "touch-cancel", "pen", "keys", "right-button", "pixel-ratio", "print-pdf", "requests",
                      "fullscreen", "print-media", "devtools", "zoom"})
@@ -72,15 +85,6 @@ class Chromium(Browser):
             self.profile = getattr(driver, "profile_dir", "")
         self.driver = driver
         self.set_viewport(width, height, ratio)
-
-    def get(self, url):
-        self.driver.get(url)
-
-    def execute_script(self, js, *args):
-        return self.driver.execute_script(js, *args)
-
-    def execute_async_script(self, js, *args):
-        return self.driver.execute_async_script(js, *args)
 
     def cdp(self, method, params=None):
         return self.driver.execute_cdp_cmd(method, params or {})
@@ -361,7 +365,7 @@ class Display:
 MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
 
 
-class WebKit(Browser):
+class WebKit(WebDriven):
     engine = "webkit"
     # No touch and no pen; the right button's release arrives as the left
     # one's (a button still held), so no right-button gesture either.
@@ -384,15 +388,6 @@ class WebKit(Browser):
             self.display.stop()
             raise
         self.set_viewport(width, height, ratio)
-
-    def get(self, url):
-        self.driver.get(url)
-
-    def execute_script(self, js, *args):
-        return self.driver.execute_script(js, *args)
-
-    def execute_async_script(self, js, *args):
-        return self.driver.execute_async_script(js, *args)
 
     def set_viewport(self, width, height, ratio=1):
         # The window's size includes MiniBrowser's own bars: take them away.
