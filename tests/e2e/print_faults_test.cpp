@@ -1,7 +1,7 @@
 // Printing through a print server that misbehaves, as a teacher meets it:
 // stopped or killed, a queue that rejects, is disabled or denies the user, a
 // backend that fails or hangs, a job cancelled at the printer, a temporary
-// folder nobody can write to. Each case asserts the one message shown (its
+// folder nobody can write to, no print library to load. Each case asserts the one message shown (its
 // exact text, copied from the message box) or that none comes, what the
 // window shows afterwards, that it takes clicks again, and that it answered
 // the window manager's pings all the way through.
@@ -57,6 +57,7 @@ struct FaultCase {
   bool printed;                // the job reached the printer
   bool tmpdir_unwritable = false;
   bool given_up_after_answer_time = false;  // the server holds every request from the fault on
+  bool print_library_missing = false;       // the program finds no libcups to load
 };
 
 void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.what; }
@@ -124,6 +125,7 @@ TEST_P(PrintFaultTest, TheCauseIsToldOnceAndTheWindowNeverStops) {
     WriteFile(blocked, "");
     start.env.push_back("TMPDIR=" + blocked);
   }
+  if (c.print_library_missing) start.env.push_back("LESSON_CUPS_LIBRARY=" + dir_->path() + "/no-such/libcups.so.2");
   x_ = std::make_unique<XServer>(dir_->path());
   app_ = std::make_unique<Lesson>(*x_, dir_->path(), cups_->socket(), start);
   pinger_ = std::make_unique<Pinger>(x_->display_name(), app_->window());
@@ -233,6 +235,10 @@ const FaultCase kFaults[] = {
     {"ServerStoppedWhilePrinting", Queue::Hanging, When::JobAtServer, Freeze,
      lesson::kPrintServerSilentAfterSendMessage, true, false, false, true},
     {"TemporaryFolderUnwritable", Queue::Capture, When::BeforePrint, nullptr, {}, true, true, true},
+    // A machine without the print system's library: a working queue, but
+    // nothing to speak to it with.
+    {"PrintLibraryMissing", Queue::Capture, When::BeforePrint, nullptr, lesson::kNoPrinterMessage, false, false, false,
+     false, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, PrintFaultTest, ::testing::ValuesIn(kFaults),

@@ -82,7 +82,8 @@ control)
   echo "Depends: $depends"
   # One name a line, versions dropped.
   names=$(tr ',|' '\n\n' <<<"$depends" | sed 's/(.*)//; s/[[:space:]]//g' | grep -v '^$')
-  for name in fonts-ipafont-gothic fonts-ipafont-mincho fonts-klee qt6-translations-l10n; do
+  # The program loads libcups itself when it first prints: no link names it.
+  for name in fonts-ipafont-gothic fonts-ipafont-mincho fonts-klee qt6-translations-l10n libcups2; do
     grep -qx "$name" <<<"$names" || fail "Depends does not name $name"
   done
   # The private Qt call of the window's scaling holds for one Qt release.
