@@ -103,6 +103,12 @@ std::vector<PixelRect> Raster::TakeDamage() {
   // Locals: the rectangles' stores could alias the size members.
   const int tilesY = tilesY_, areaWidth = width_, areaHeight = height_;
   std::uint64_t* const damage = damage_.data();
+  // Room for every run at once (a run starts at each set bit whose lower
+  // neighbour is clear): one allocation a frame rather than one per doubling.
+  std::size_t runs = 0;
+  for (int ty = 0; ty < tilesY; ++ty) runs += static_cast<std::size_t>(std::popcount(damage[ty] & ~(damage[ty] << 1)));
+  if (runs == 0) return rects;
+  rects.reserve(runs);
   for (int ty = 0;; ++ty) {
     // Most tile rows are untouched: passed over in a loop of their own.
     while (ty < tilesY && damage[ty] == 0) ++ty;
