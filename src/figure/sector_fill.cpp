@@ -8,6 +8,7 @@
 
 #include "figure/constants.h"
 #include "raster/palette.h"
+#include "raster/rounding.h"
 
 namespace lesson {
 
@@ -26,7 +27,7 @@ double DistanceToSegment(double px, double py, Point a, Point b) {
   return std::hypot(px - (a.x + t * dx), py - (a.y + t * dy));
 }
 
-Point Rounded(Point p) { return {std::round(p.x), std::round(p.y)}; }
+Point Rounded(Point p) { return {RoundHalfAway(p.x), RoundHalfAway(p.y)}; }
 
 class SectorTest {
  public:

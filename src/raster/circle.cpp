@@ -6,6 +6,7 @@
 
 #include "raster/canvas.h"
 #include "raster/clip.h"
+#include "raster/rounding.h"
 
 namespace lesson {
 
@@ -13,8 +14,8 @@ void Canvas::Circle(double cx, double cy, double radius, Stroke stroke, std::opt
   if (!Finite(cx, cy, radius, 0.0)) return;
   const double limit = 1e6;
   if (std::fabs(cx) > limit || std::fabs(cy) > limit || std::fabs(radius) > limit) return;
-  const long x0 = std::lround(cx), y0 = std::lround(cy);
-  const long r = std::labs(std::lround(radius));
+  const long x0 = RoundToLong(cx), y0 = RoundToLong(cy);
+  const long r = std::labs(RoundToLong(radius));
   stroke.width = std::max(stroke.width, 1);
 
   if (fill && r > 0) {

@@ -18,6 +18,7 @@
 #include "raster/line_walk.h"
 #include "raster/palette.h"
 #include "raster/raster.h"
+#include "raster/rounding.h"
 #include "support/raster_helpers.h"
 
 namespace lesson {
@@ -255,6 +256,43 @@ TEST(LineWalk, OnePixelPerStepOfTheLongerAxisAndOneStretchPerRow) {
       EXPECT_EQ(rows, std::labs(dy) + 1) << dx << "," << dy;
     }
   }
+}
+
+// Ends and centres land on the pixel the C library's rounding names, halves
+// away from zero, down to the sign of a zero (the sector test's angles
+// depend on it) and the double just below a half.
+TEST(Rounding, TheLibrarysRoundingBitForBit) {
+  const double cases[] = {0.0,
+                          -0.0,
+                          0.3,
+                          -0.3,
+                          0.5,
+                          -0.5,
+                          1.5,
+                          -1.5,
+                          2.5,
+                          -2.5,
+                          0.49999999999999994,
+                          -0.49999999999999994,
+                          4503599627370495.5,
+                          -4503599627370495.5,
+                          4503599627370496.0,
+                          9007199254740993.0,
+                          1e300,
+                          -1e300,
+                          801.5,
+                          625.49999999999989,
+                          std::numeric_limits<double>::infinity(),
+                          -std::numeric_limits<double>::infinity()};
+  for (const double x : cases) {
+    const double ours = RoundHalfAway(x), library = std::round(x);
+    EXPECT_EQ(ours, library) << x;
+    EXPECT_EQ(std::signbit(ours), std::signbit(library)) << x;
+    if (std::fabs(x) < 1e9) {
+      EXPECT_EQ(RoundToLong(x), std::lround(x)) << x;
+    }
+  }
+  EXPECT_TRUE(std::isnan(RoundHalfAway(std::numeric_limits<double>::quiet_NaN())));
 }
 
 // --- Wide segments ----------------------------------------------------------
