@@ -23,8 +23,9 @@ ChainCache::Chain& ChainCache::Start(const Key& key) {
   c.lastUse = ++clock_;
   c.used = true;
   c.key = key;
-  c.offsets.clear();
-  c.rows.clear();
+  // The offsets and rows keep their old size and contents: the painter sizes
+  // them and writes every entry, and sizing a vector down or to its size
+  // writes nothing, where emptying it first would fill it with zeros anew.
   c.tiles.clear();
   return c;
 }

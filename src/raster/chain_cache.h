@@ -29,8 +29,9 @@ class ChainCache {
   };
 
   const Chain* Find(const Key& key);
-  // A slot for a new chain (the one least recently used is given up); fill
-  // its offsets and rows, then Seal it.
+  // A slot for a new chain (the one least recently used is given up): size
+  // its offsets and rows and write every entry (they hold the old chain's
+  // until then), then Seal it.
   Chain& Start(const Key& key);
   // Merges the rows' pieces per row of tiles once, so a replay marks the
   // damage tile row by tile row.

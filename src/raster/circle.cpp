@@ -53,6 +53,7 @@ void Canvas::ThinCircle(long x0, long y0, long r, std::uint8_t colour) {
   // what it took: a push per pixel would store the vector's end each time.
   std::uint32_t* offset = nullptr;
   if (chain != nullptr) {
+    chain->rows.clear();
     chain->offsets.resize(static_cast<std::size_t>(8 * (r + 1)));
     offset = chain->offsets.data();
   }
