@@ -39,7 +39,7 @@ void Canvas::ThinCircle(long x0, long y0, long r, std::uint8_t colour) {
                       raster.Contains(static_cast<int>(x0 + r), static_cast<int>(y0 + r));
   const ChainCache::Key key{x0, y0, r, -1};
   if (inside) {
-    if (const ChainCache::Chain* known = chains_.Find(key)) {
+    if (ChainCache::Chain* known = chains_.Find(key)) {
       ChainCache::Paint(*known, raster, colour);
       return;
     }

@@ -1,6 +1,7 @@
 #include "raster/raster.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <type_traits>
@@ -14,6 +15,11 @@ constexpr std::uint8_t kBackgroundColour = 15;
 }  // namespace
 
 void* (*volatile const Raster::libraryMemset_)(void*, int, std::size_t) = std::memset;
+
+std::uint64_t Raster::Stamp::Next() {
+  static std::atomic<std::uint64_t> last{0};
+  return ++last;
+}
 
 Raster::Raster(int width, int height)
     : width_(std::clamp(width, 1, kMaxWidth)),
@@ -32,6 +38,7 @@ PixelRect Raster::Clipped(const PixelRect& r) const {
 }
 
 void Raster::Clear() {
+  stamp_.Renew();
   if (fullClear_) {
     if (hasBackground_) {
       pixels_ = background_;
@@ -93,12 +100,14 @@ void Raster::Clear() {
 }
 
 void Raster::SetBackgroundFromRaster() {
+  stamp_.Renew();
   background_ = pixels_;
   hasBackground_ = true;
   std::fill(differsFromBase_.begin(), differsFromBase_.end(), 0);
 }
 
 std::vector<PixelRect> Raster::TakeDamage() {
+  stamp_.Renew();
   std::vector<PixelRect> rects;
   // Locals: the rectangles' stores could alias the size members.
   const int tilesY = tilesY_, areaWidth = width_, areaHeight = height_;

@@ -44,7 +44,7 @@ void Canvas::ThinLine(long x0, long y0, long x1, long y1, std::uint8_t colour) {
     std::swap(y0, y1);
   }
   const ChainCache::Key key{x0, y0, x1, y1};
-  if (const ChainCache::Chain* known = chains_.Find(key)) {
+  if (ChainCache::Chain* known = chains_.Find(key)) {
     ChainCache::Paint(*known, raster, colour);
     return;
   }

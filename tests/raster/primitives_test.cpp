@@ -637,6 +637,45 @@ TEST(Damage, CoversEveryChangedPixel) {
       canvas, [](TestPen& c) { c.Clear(); }, "clear back to the picture");
 }
 
+// The marks paint the same outlines again and again (black, then white, each
+// drag step): a chain painted from memory is reported in every frame it
+// changes and restored by every clear, however often it was painted before.
+TEST(Damage, AnOutlinePaintedAgainIsReportedAndClearedEachTime) {
+  TestPen canvas;
+  auto outline = [](TestPen& c, int colour) {
+    c.Segment(120, 40, 360, 300, colour);
+    c.Circle(200, 200, 30, colour);
+  };
+  outline(canvas, kBlack);
+  outline(canvas, kWhite);
+  ExpectDamageCovers(
+      canvas, [&](TestPen& c) { outline(c, kRed); }, "the same outline in the next frame");
+  ExpectDamageCovers(
+      canvas,
+      [&](TestPen& c) {
+        outline(c, kBlack);
+        outline(c, kBlue);
+      },
+      "twice in one frame");
+
+  const Pixels white(static_cast<std::size_t>(fig::kCanvasWidth) * fig::kCanvasHeight, kWhite);
+  canvas.Clear();
+  EXPECT_EQ(canvas.raster.Pixels(), white);
+  outline(canvas, kRed);
+  canvas.Clear();
+  EXPECT_EQ(canvas.raster.Pixels(), white) << "painted again after a clear, cleared again";
+  outline(canvas, kGreen);
+  canvas.SetBackgroundFromRaster();
+  outline(canvas, kRed);
+  canvas.Clear();
+  EXPECT_EQ(canvas.raster.At(120, 40), kGreen) << "back to the picture after a new background";
+  EXPECT_EQ(canvas.raster.At(230, 200), kGreen);
+  outline(canvas, kBlack);
+  canvas.Clear();
+  EXPECT_EQ(canvas.raster.At(120, 40), kGreen);
+  EXPECT_EQ(canvas.raster.At(230, 200), kGreen);
+}
+
 TEST(Damage, EmptyWhenNothingWasPainted) {
   TestPen canvas;
   canvas.raster.TakeDamage();
