@@ -4,7 +4,8 @@
 // share; every step also reads the raster, as a shell does for its frame.
 //
 // Prints "drag_step <median µs per move> <min> <max> <moves per round> <rounds>"
-// and the state digest after the run, which must be the same in both builds.
+// and the state digest after the run, which must be the same in both builds;
+// with a third argument, each round's figure too.
 #include <algorithm>
 #include <chrono>
 #include <cinttypes>
@@ -24,21 +25,29 @@ int main(int argc, char** argv) {
 
   // Back and forth across the figure, ±120 px, a pixel or two a move, with a
   // little rise and fall, inside C's limits.
-  std::vector<double> perMove;
   std::uint64_t sink = 0;
   int step = 0;
-  for (int r = 0; r < rounds + 1; ++r) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < moves; ++i, ++step) {
+  auto drag = [&](int count) {
+    for (int i = 0; i < count; ++i, ++step) {
       const int phase = step % 480;
       const double dx = phase < 240 ? phase - 120 : 360 - phase;
       const double dy = (step / 7 % 40) - 20;
       lesson->Take(Event::Move(c.x + dx, c.y + dy));
       sink += lesson->Pixels()[static_cast<std::size_t>(step % 1000)];
     }
+  };
+  // The warm-up goes twice round the whole path (the sweep's 480 moves
+  // against the rise and fall's 280): a browser's engine compiles a function
+  // fully only once it has run for a while, and some of the path's places
+  // (C close to a side) reach code the rest does not.
+  drag(2 * 3360);
+  std::vector<double> perMove;
+  for (int r = 0; r < rounds; ++r) {
+    const auto start = std::chrono::steady_clock::now();
+    drag(moves);
     const auto end = std::chrono::steady_clock::now();
-    if (r > 0)
-      perMove.push_back(std::chrono::duration<double, std::micro>(end - start).count() / moves);  // round 0 warms up
+    perMove.push_back(std::chrono::duration<double, std::micro>(end - start).count() / moves);
+    if (argc > 3) std::printf("round %.2f\n", perMove.back());
   }
   lesson->Take(Event::Release(Button::Left, c.x, c.y));
   std::sort(perMove.begin(), perMove.end());

@@ -8,6 +8,7 @@
 
 #include "figure/constants.h"
 #include "raster/palette.h"
+#include "raster/rounding.h"
 
 namespace lesson {
 
@@ -26,7 +27,13 @@ double DistanceToSegment(double px, double py, Point a, Point b) {
   return std::hypot(px - (a.x + t * dx), py - (a.y + t * dy));
 }
 
-Point Rounded(Point p) { return {std::round(p.x), std::round(p.y)}; }
+Point Rounded(Point p) { return {RoundHalfAway(p.x), RoundHalfAway(p.y)}; }
+
+// A side of zero length once the points are rounded as the test rounds them.
+bool Degenerate(Point vertex, Point start, Point end) {
+  const Point v = Rounded(vertex), a = Rounded(start), b = Rounded(end);
+  return (a.x == v.x && a.y == v.y) || (b.x == v.x && b.y == v.y);
+}
 
 class SectorTest {
  public:
@@ -37,8 +44,6 @@ class SectorTest {
     const double endAngle = std::atan2(-(b_.y - v_.y), b_.x - v_.x);
     sweep_ = std::fmod(endAngle - startAngle_ + 2 * kTwoPi, kTwoPi);
   }
-
-  bool Degenerate() const { return (a_.x == v_.x && a_.y == v_.y) || (b_.x == v_.x && b_.y == v_.y); }
 
   bool StrictlyInside(double px, double py) const {
     if (!canvas_.raster.Contains(static_cast<int>(px), static_cast<int>(py))) return false;
@@ -129,7 +134,7 @@ void FillSector(Canvas& canvas, const Sector& sector, Point seed, double theta, 
   // Seed pixels round to the nearest pixel, halves to the even neighbour.
   const double sx = std::nearbyint(seed.x), sy = std::nearbyint(seed.y);
   // With a side of zero length there is no sector to keep the fill in.
-  if (SectorTest(canvas, sector.vertex, sector.start, sector.end).Degenerate()) {
+  if (Degenerate(sector.vertex, sector.start, sector.end)) {
     canvas.FloodFill(static_cast<int>(sx), static_cast<int>(sy), kBlack, colour);
     return;
   }

@@ -2,7 +2,7 @@
 
 namespace lesson {
 
-const ChainCache::Chain* ChainCache::Find(const Key& key) {
+ChainCache::Chain* ChainCache::Find(const Key& key) {
   for (Chain& c : chains_) {
     // Element by element: this runs a dozen times per mark, and a library
     // compare costs more than the four longs.
@@ -23,9 +23,11 @@ ChainCache::Chain& ChainCache::Start(const Key& key) {
   c.lastUse = ++clock_;
   c.used = true;
   c.key = key;
-  c.offsets.clear();
-  c.rows.clear();
+  // The offsets and rows keep their old size and contents: the painter sizes
+  // them and writes every entry, and sizing a vector down or to its size
+  // writes nothing, where emptying it first would fill it with zeros anew.
   c.tiles.clear();
+  c.markedAt = 0;
   return c;
 }
 
@@ -46,7 +48,7 @@ void ChainCache::Seal(Chain& chain) {
   if (tileRow >= 0) chain.tiles.emplace_back(tileRow, tilePieces);
 }
 
-void ChainCache::Paint(const Chain& chain, Raster& raster, std::uint8_t colour) {
+void ChainCache::Paint(Chain& chain, Raster& raster, std::uint8_t colour) {
   std::uint8_t* const pixels = raster.RowForWriting(0);
   // Four pixels a step: the loop's own counting costs more than the stores.
   const std::uint32_t* o = chain.offsets.data();
@@ -58,8 +60,10 @@ void ChainCache::Paint(const Chain& chain, Raster& raster, std::uint8_t colour) 
     pixels[o[3]] = colour;
   }
   for (; o != end; ++o) pixels[*o] = colour;
+  if (chain.markedAt == raster.RecordStamp()) return;  // given already, and nothing taken back since
   raster.MarkRowsWritten(chain.rows.data(), chain.rows.size());
   for (const auto& [tileRow, pieces] : chain.tiles) raster.MarkTilesWritten(tileRow, pieces);
+  chain.markedAt = raster.RecordStamp();
 }
 
 }  // namespace lesson

@@ -26,17 +26,21 @@ class ChainCache {
     std::vector<std::uint32_t> offsets;                // pixel indices, in painting order
     std::vector<std::pair<int, std::uint64_t>> rows;   // per row, the pieces written
     std::vector<std::pair<int, std::uint64_t>> tiles;  // the same, per row of tiles
+    // The raster's record stamp when the rows and tiles were last given to
+    // it (0: never): the marks paint each chain black and then white.
+    std::uint64_t markedAt = 0;
   };
 
-  const Chain* Find(const Key& key);
-  // A slot for a new chain (the one least recently used is given up); fill
-  // its offsets and rows, then Seal it.
+  Chain* Find(const Key& key);
+  // A slot for a new chain (the one least recently used is given up): size
+  // its offsets and rows and write every entry (they hold the old chain's
+  // until then), then Seal it.
   Chain& Start(const Key& key);
   // Merges the rows' pieces per row of tiles once, so a replay marks the
   // damage tile row by tile row.
   static void Seal(Chain& chain);
   // Paints the chain in `colour`, with the raster's records of what changed.
-  static void Paint(const Chain& chain, Raster& raster, std::uint8_t colour);
+  static void Paint(Chain& chain, Raster& raster, std::uint8_t colour);
 
  private:
   // A drag step of C paints seven chains (four that stay with A and B, three

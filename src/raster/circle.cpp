@@ -6,6 +6,7 @@
 
 #include "raster/canvas.h"
 #include "raster/clip.h"
+#include "raster/rounding.h"
 
 namespace lesson {
 
@@ -13,8 +14,8 @@ void Canvas::Circle(double cx, double cy, double radius, Stroke stroke, std::opt
   if (!Finite(cx, cy, radius, 0.0)) return;
   const double limit = 1e6;
   if (std::fabs(cx) > limit || std::fabs(cy) > limit || std::fabs(radius) > limit) return;
-  const long x0 = std::lround(cx), y0 = std::lround(cy);
-  const long r = std::labs(std::lround(radius));
+  const long x0 = RoundToLong(cx), y0 = RoundToLong(cy);
+  const long r = std::labs(RoundToLong(radius));
   stroke.width = std::max(stroke.width, 1);
 
   if (fill && r > 0) {
@@ -38,7 +39,7 @@ void Canvas::ThinCircle(long x0, long y0, long r, std::uint8_t colour) {
                       raster.Contains(static_cast<int>(x0 + r), static_cast<int>(y0 + r));
   const ChainCache::Key key{x0, y0, r, -1};
   if (inside) {
-    if (const ChainCache::Chain* known = chains_.Find(key)) {
+    if (ChainCache::Chain* known = chains_.Find(key)) {
       ChainCache::Paint(*known, raster, colour);
       return;
     }
@@ -52,6 +53,7 @@ void Canvas::ThinCircle(long x0, long y0, long r, std::uint8_t colour) {
   // what it took: a push per pixel would store the vector's end each time.
   std::uint32_t* offset = nullptr;
   if (chain != nullptr) {
+    chain->rows.clear();
     chain->offsets.resize(static_cast<std::size_t>(8 * (r + 1)));
     offset = chain->offsets.data();
   }

@@ -102,33 +102,33 @@ void Canvas::FloodFill(int seedX, int seedY, std::uint8_t border, std::uint8_t f
     }
     MarkVisited(seen, static_cast<unsigned>(l), static_cast<unsigned>(r), true);
     spans_.push_back({y, l, r});
-    // One seed for each run of open pixels above and below the span; where
-    // the span came from, only the columns beyond that span can be open.
-    auto scan = [&](int ny, int from, int to) {
-      if (from > to) return;
-      const std::uint8_t* nPixels = pixelRow(ny);
-      const std::uint64_t* nSeen = visitedRow(ny);
-      unsigned carry = 0;
-      const auto uFrom = static_cast<unsigned>(from), uTo = static_cast<unsigned>(to);
-      const int fromGroup = static_cast<int>(uFrom / 8), toGroup = static_cast<int>(uTo / 8);
-      for (int v = fromGroup; v <= toGroup; ++v) {
-        const unsigned o =
-            open(nPixels, nSeen, v) & groupBits(v == fromGroup ? int(uFrom % 8) : 0, v == toGroup ? int(uTo % 8) : 7);
-        unsigned starts = o & ~((o << 1) | carry);
-        carry = o >> 7;
-        while (starts != 0) {
-          pending_.push_back({ny, 8 * v + std::countr_zero(starts), y, l, r});
-          starts &= starts - 1;
-        }
-      }
-    };
+    // One seed for each run of open pixels above and below the span; on the
+    // row the span came from, only the columns beyond that span can be open,
+    // on either side of it. The scan is written once, in line: a lambda
+    // called from several places is left a call of its own in WebAssembly,
+    // its state reached through memory.
     for (const int ny : {y - 1, y + 1}) {
       if (ny < 0 || ny >= height) continue;
-      if (ny == s.fromY) {
-        scan(ny, l, std::min(r, s.fromL - 1));
-        scan(ny, std::max(l, s.fromR + 1), r);
-      } else {
-        scan(ny, l, r);
+      const bool back = ny == s.fromY;
+      for (int part = 0; part < (back ? 2 : 1); ++part) {
+        const int from = part == 0 ? l : std::max(l, s.fromR + 1);
+        const int to = part == 0 && back ? std::min(r, s.fromL - 1) : r;
+        if (from > to) continue;
+        const std::uint8_t* nPixels = pixelRow(ny);
+        const std::uint64_t* nSeen = visitedRow(ny);
+        unsigned carry = 0;
+        const auto uFrom = static_cast<unsigned>(from), uTo = static_cast<unsigned>(to);
+        const int fromGroup = static_cast<int>(uFrom / 8), toGroup = static_cast<int>(uTo / 8);
+        for (int v = fromGroup; v <= toGroup; ++v) {
+          const unsigned o =
+              open(nPixels, nSeen, v) & groupBits(v == fromGroup ? int(uFrom % 8) : 0, v == toGroup ? int(uTo % 8) : 7);
+          unsigned starts = o & ~((o << 1) | carry);
+          carry = o >> 7;
+          while (starts != 0) {
+            pending_.push_back({ny, 8 * v + std::countr_zero(starts), y, l, r});
+            starts &= starts - 1;
+          }
+        }
       }
     }
   }

@@ -1,6 +1,7 @@
 #include "raster/raster.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <type_traits>
@@ -14,6 +15,11 @@ constexpr std::uint8_t kBackgroundColour = 15;
 }  // namespace
 
 void* (*volatile const Raster::libraryMemset_)(void*, int, std::size_t) = std::memset;
+
+std::uint64_t Raster::Stamp::Next() {
+  static std::atomic<std::uint64_t> last{0};
+  return ++last;
+}
 
 Raster::Raster(int width, int height)
     : width_(std::clamp(width, 1, kMaxWidth)),
@@ -32,6 +38,7 @@ PixelRect Raster::Clipped(const PixelRect& r) const {
 }
 
 void Raster::Clear() {
+  stamp_.Renew();
   if (fullClear_) {
     if (hasBackground_) {
       pixels_ = background_;
@@ -93,16 +100,24 @@ void Raster::Clear() {
 }
 
 void Raster::SetBackgroundFromRaster() {
+  stamp_.Renew();
   background_ = pixels_;
   hasBackground_ = true;
   std::fill(differsFromBase_.begin(), differsFromBase_.end(), 0);
 }
 
 std::vector<PixelRect> Raster::TakeDamage() {
+  stamp_.Renew();
   std::vector<PixelRect> rects;
   // Locals: the rectangles' stores could alias the size members.
   const int tilesY = tilesY_, areaWidth = width_, areaHeight = height_;
   std::uint64_t* const damage = damage_.data();
+  // Room for every run at once (a run starts at each set bit whose lower
+  // neighbour is clear): one allocation a frame rather than one per doubling.
+  std::size_t runs = 0;
+  for (int ty = 0; ty < tilesY; ++ty) runs += static_cast<std::size_t>(std::popcount(damage[ty] & ~(damage[ty] << 1)));
+  if (runs == 0) return rects;
+  rects.reserve(runs);
   for (int ty = 0;; ++ty) {
     // Most tile rows are untouched: passed over in a loop of their own.
     while (ty < tilesY && damage[ty] == 0) ++ty;

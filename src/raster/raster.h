@@ -128,6 +128,12 @@ class Raster {
   // Rectangles (tile-aligned, clipped to the area) changed since the last call;
   // the list is emptied by the call.
   std::vector<PixelRect> TakeDamage();
+
+  // Changes whenever either record may lose a bit (Clear, a new background,
+  // TakeDamage) and in every copy: while it stays the same, both records only
+  // grow, so a painter that has given the same pieces since needs not give
+  // them again.
+  std::uint64_t RecordStamp() const { return stamp_.value; }
   // Marks the whole area as changed (the shell's first paint).
   void DamageAll();
 
@@ -194,6 +200,20 @@ class Raster {
     }
   }
 
+  // A value no other raster or moment has had, taken afresh in every copy.
+  struct Stamp {
+    Stamp() : value(Next()) {}
+    Stamp(const Stamp&) : value(Next()) {}
+    Stamp& operator=(const Stamp&) {
+      value = Next();
+      return *this;
+    }
+    ~Stamp() = default;
+    void Renew() { value = Next(); }
+    static std::uint64_t Next();
+    std::uint64_t value;
+  };
+
   int width_, height_, tilesX_, tilesY_;
   std::vector<std::uint8_t> pixels_;
   std::vector<std::uint8_t> background_;
@@ -202,6 +222,7 @@ class Raster {
   // Bit i of an entry: pixels 16 i .. 16 i + 15 of that row, or of that row of tiles.
   std::vector<std::uint64_t> differsFromBase_;  // per row
   std::vector<std::uint64_t> damage_;           // per row of tiles
+  Stamp stamp_;
 };
 
 }  // namespace lesson

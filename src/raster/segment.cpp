@@ -8,6 +8,7 @@
 #include "raster/canvas.h"
 #include "raster/clip.h"
 #include "raster/line_walk.h"
+#include "raster/rounding.h"
 
 namespace lesson {
 
@@ -43,7 +44,7 @@ void Canvas::ThinLine(long x0, long y0, long x1, long y1, std::uint8_t colour) {
     std::swap(y0, y1);
   }
   const ChainCache::Key key{x0, y0, x1, y1};
-  if (const ChainCache::Chain* known = chains_.Find(key)) {
+  if (ChainCache::Chain* known = chains_.Find(key)) {
     ChainCache::Paint(*known, raster, colour);
     return;
   }
@@ -137,7 +138,7 @@ void Canvas::Segment(double x1, double y1, double x2, double y2, Stroke stroke) 
   stroke.width = std::max(stroke.width, 1);
   const double margin = kClipMargin + stroke.width;
   if (!ClipSegment(x1, y1, x2, y2, raster.Width(), raster.Height(), margin)) return;
-  const long rx1 = std::lround(x1), ry1 = std::lround(y1), rx2 = std::lround(x2), ry2 = std::lround(y2);
+  const long rx1 = RoundToLong(x1), ry1 = RoundToLong(y1), rx2 = RoundToLong(x2), ry2 = RoundToLong(y2);
   if (stroke.width == 1) return ThinLine(rx1, ry1, rx2, ry2, stroke.colour);
   WideLine(static_cast<double>(rx1), static_cast<double>(ry1), static_cast<double>(rx2), static_cast<double>(ry2),
            stroke);

@@ -18,6 +18,7 @@
 #include "raster/line_walk.h"
 #include "raster/palette.h"
 #include "raster/raster.h"
+#include "raster/rounding.h"
 #include "support/raster_helpers.h"
 
 namespace lesson {
@@ -255,6 +256,43 @@ TEST(LineWalk, OnePixelPerStepOfTheLongerAxisAndOneStretchPerRow) {
       EXPECT_EQ(rows, std::labs(dy) + 1) << dx << "," << dy;
     }
   }
+}
+
+// Ends and centres land on the pixel the C library's rounding names, halves
+// away from zero, down to the sign of a zero (the sector test's angles
+// depend on it) and the double just below a half.
+TEST(Rounding, TheLibrarysRoundingBitForBit) {
+  const double cases[] = {0.0,
+                          -0.0,
+                          0.3,
+                          -0.3,
+                          0.5,
+                          -0.5,
+                          1.5,
+                          -1.5,
+                          2.5,
+                          -2.5,
+                          0.49999999999999994,
+                          -0.49999999999999994,
+                          4503599627370495.5,
+                          -4503599627370495.5,
+                          4503599627370496.0,
+                          9007199254740993.0,
+                          1e300,
+                          -1e300,
+                          801.5,
+                          625.49999999999989,
+                          std::numeric_limits<double>::infinity(),
+                          -std::numeric_limits<double>::infinity()};
+  for (const double x : cases) {
+    const double ours = RoundHalfAway(x), library = std::round(x);
+    EXPECT_EQ(ours, library) << x;
+    EXPECT_EQ(std::signbit(ours), std::signbit(library)) << x;
+    if (std::fabs(x) < 1e9) {
+      EXPECT_EQ(RoundToLong(x), std::lround(x)) << x;
+    }
+  }
+  EXPECT_TRUE(std::isnan(RoundHalfAway(std::numeric_limits<double>::quiet_NaN())));
 }
 
 // --- Wide segments ----------------------------------------------------------
@@ -597,6 +635,45 @@ TEST(Damage, CoversEveryChangedPixel) {
       canvas, [](TestPen& c) { Scribble(c, 7); }, "scribble over the picture");
   ExpectDamageCovers(
       canvas, [](TestPen& c) { c.Clear(); }, "clear back to the picture");
+}
+
+// The marks paint the same outlines again and again (black, then white, each
+// drag step): a chain painted from memory is reported in every frame it
+// changes and restored by every clear, however often it was painted before.
+TEST(Damage, AnOutlinePaintedAgainIsReportedAndClearedEachTime) {
+  TestPen canvas;
+  auto outline = [](TestPen& c, int colour) {
+    c.Segment(120, 40, 360, 300, colour);
+    c.Circle(200, 200, 30, colour);
+  };
+  outline(canvas, kBlack);
+  outline(canvas, kWhite);
+  ExpectDamageCovers(
+      canvas, [&](TestPen& c) { outline(c, kRed); }, "the same outline in the next frame");
+  ExpectDamageCovers(
+      canvas,
+      [&](TestPen& c) {
+        outline(c, kBlack);
+        outline(c, kBlue);
+      },
+      "twice in one frame");
+
+  const Pixels white(static_cast<std::size_t>(fig::kCanvasWidth) * fig::kCanvasHeight, kWhite);
+  canvas.Clear();
+  EXPECT_EQ(canvas.raster.Pixels(), white);
+  outline(canvas, kRed);
+  canvas.Clear();
+  EXPECT_EQ(canvas.raster.Pixels(), white) << "painted again after a clear, cleared again";
+  outline(canvas, kGreen);
+  canvas.SetBackgroundFromRaster();
+  outline(canvas, kRed);
+  canvas.Clear();
+  EXPECT_EQ(canvas.raster.At(120, 40), kGreen) << "back to the picture after a new background";
+  EXPECT_EQ(canvas.raster.At(230, 200), kGreen);
+  outline(canvas, kBlack);
+  canvas.Clear();
+  EXPECT_EQ(canvas.raster.At(120, 40), kGreen);
+  EXPECT_EQ(canvas.raster.At(230, 200), kGreen);
 }
 
 TEST(Damage, EmptyWhenNothingWasPainted) {
