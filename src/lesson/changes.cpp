@@ -7,16 +7,23 @@ namespace lesson {
 
 namespace {
 
-// Appends `id` when `now` differs from what was last reported, with what was
-// last reported beside it, and keeps `now` as the last reported: one pass,
-// and only what changed is copied.
+// Appends `id` with what was last reported beside it, and keeps `now` as the
+// last reported. Out of line: most objects are unchanged most frames, and
+// the comparison before it stays a few instructions in the loop (inlined,
+// the report made every line's a call).
+template <class T>
+[[gnu::noinline]] void Report(OverlayId id, const T& now, T& reported, Changes& out) {
+  out.overlay.push_back(id);
+  out.before.emplace_back(std::in_place_type<T>, std::move(reported));
+  reported = now;
+}
+
+// Reports `id` when `now` differs from what was last reported: one pass, and
+// only what changed is copied.
 template <class T>
 void Note(OverlayId id, const T& now, T& reported, bool everything, Changes& out) {
-  if (everything || !(now == reported)) {
-    out.overlay.push_back(id);
-    out.before.emplace_back(std::in_place_type<T>, std::move(reported));
-    reported = now;
-  }
+  if (everything || !(now == reported)) [[unlikely]]
+    Report(id, now, reported, out);
 }
 
 }  // namespace
