@@ -1,4 +1,6 @@
 // The one record of what changed, for the shell.
+#include <bit>
+#include <cstdint>
 #include <utility>
 
 #include "lesson/lesson.h"
@@ -64,12 +66,15 @@ Changes Lesson::TakeChanges() {
 
   c.title = everything || title_ != reported_.title;
   if (c.title) reported_.title = title_;
-  for (int i = 0; i < kControlCount; ++i) {
-    const Ctl id = static_cast<Ctl>(i);
-    ControlState& reported = reported_.controls[static_cast<std::size_t>(i)];
-    if (everything || !(controls_[id] == reported)) {
-      c.controls.push_back(id);
-      reported = controls_[id];
+  // Only the controls written since the last report can differ from it.
+  const std::uint64_t written = controls_.TakeWritten();
+  for (std::uint64_t w = everything ? ~std::uint64_t{0} >> (64 - kControlCount) : written; w != 0; w &= w - 1) {
+    const auto i = static_cast<std::size_t>(std::countr_zero(w));
+    const ControlState& now = controls_.States()[i];
+    ControlState& reported = reported_.controls[i];
+    if (everything || !(now == reported)) {
+      c.controls.push_back(static_cast<Ctl>(i));
+      reported = now;
     }
   }
 
@@ -83,8 +88,14 @@ Changes Lesson::TakeChanges() {
     shown.gridRows = overlay_.gridRows.size();
     shown.gridColumns = overlay_.gridColumns.size();
   }
+  const bool grid = fresh || gridWritten_ || overlayOpened_;
+  gridWritten_ = false;
   std::size_t i = 0;
-  overlay_.ForEachLine([&](OverlayId id, const LineObject& l) { Note(id, l, shown.lines[i++], fresh, c); });
+  overlay_.ForEachLine([&](OverlayId id, const LineObject& l) {
+    LineObject& reported = shown.lines[i++];
+    if (grid || (id.kind != OverlayKind::GridRow && id.kind != OverlayKind::GridColumn))
+      Note(id, l, reported, fresh, c);
+  });
   i = 0;
   overlay_.ForEachLabel([&](OverlayId id, const LabelObject& l) { Note(id, l, shown.labels[i++], fresh, c); });
   Note(OverlayId{OverlayKind::PictureL}, overlay_.pictureL, shown.pictureL, everything, c);
