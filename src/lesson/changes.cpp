@@ -9,12 +9,20 @@ namespace lesson {
 
 namespace {
 
+constexpr std::size_t kRoom = 16;
+
 // Appends `id` with what was last reported beside it, and keeps `now` as the
 // last reported. Out of line: most objects are unchanged most frames, and
 // the comparison before it stays a few instructions in the loop (inlined,
 // the report made every line's a call).
 template <class T>
 [[gnu::noinline]] void Report(OverlayId id, const T& now, T& reported, Changes& out) {
+  // Room at once for what a drag frame reports (a dozen objects), not a
+  // doubling at each of the first few; nothing when nothing changed.
+  if (out.overlay.empty()) {
+    out.overlay.reserve(kRoom);
+    out.before.reserve(kRoom);
+  }
   out.overlay.push_back(id);
   out.before.emplace_back(std::in_place_type<T>, std::move(reported));
   reported = now;
@@ -73,6 +81,7 @@ Changes Lesson::TakeChanges() {
     const ControlState& now = controls_.States()[i];
     ControlState& reported = reported_.controls[i];
     if (everything || !(now == reported)) {
+      if (c.controls.empty()) c.controls.reserve(everything ? static_cast<std::size_t>(kControlCount) : kRoom);
       c.controls.push_back(static_cast<Ctl>(i));
       reported = now;
     }
