@@ -146,8 +146,10 @@ class Controls {
  public:
   explicit Controls(std::function<void(Ctl)> onClick);
 
-  // Write access notes the control as written (Written), whether or not
-  // anything is then written: a read goes through the const one.
+  // Write access notes the control as written (TakeWritten), whether or
+  // not anything is then written; a read goes through the const one. Write
+  // through the reference at once: one kept past the next TakeWritten
+  // writes unnoted.
   ControlState& operator[](Ctl c) {
     written_ |= Bit(static_cast<int>(c));
     return states_[static_cast<std::size_t>(c)];

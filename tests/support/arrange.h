@@ -24,6 +24,8 @@ struct TestArrangement {
     return l.overlay_;
   }
   static Tools& ToolsOf(Lesson& l) { return l.tools_; }
+  // Write through it at once: the record compares the control at the next
+  // TakeChanges only.
   static ControlState& ControlOf(Lesson& l, Ctl c) { return l.controls_[c]; }
 };
 
