@@ -5,10 +5,12 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "raster/palette.h"
 
@@ -144,7 +146,14 @@ class Controls {
  public:
   explicit Controls(std::function<void(Ctl)> onClick);
 
-  ControlState& operator[](Ctl c) { return states_[static_cast<std::size_t>(c)]; }
+  // Write access notes the control as written (TakeWritten), whether or
+  // not anything is then written; a read goes through the const one. Write
+  // through the reference at once: one kept past the next TakeWritten
+  // writes unnoted.
+  ControlState& operator[](Ctl c) {
+    written_ |= Bit(static_cast<int>(c));
+    return states_[static_cast<std::size_t>(c)];
+  }
   const ControlState& operator[](Ctl c) const { return states_[static_cast<std::size_t>(c)]; }
   const std::array<ControlState, kControlCount>& States() const { return states_; }
 
@@ -152,8 +161,18 @@ class Controls {
   void SetChecked(Ctl checkBox, bool checked);
   void SelectOption(Ctl option);
 
+  // The controls that may have changed since the last call, bit i for
+  // control i (every one before the first), and forgets them: no other
+  // control's state can differ from what it was then. The lesson's record
+  // of what changed compares only these.
+  std::uint64_t TakeWritten() { return std::exchange(written_, 0); }
+
  private:
+  static_assert(kControlCount <= 64, "one bit a control");
+  static constexpr std::uint64_t Bit(int i) { return std::uint64_t{1} << i; }
+
   std::array<ControlState, kControlCount> states_;
+  std::uint64_t written_ = ~std::uint64_t{0} >> (64 - kControlCount);
   std::function<void(Ctl)> onClick_;
 };
 

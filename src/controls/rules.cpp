@@ -39,7 +39,7 @@ void Controls::SelectOption(Ctl option) {
   if (LayoutOf(option).kind != Kind::OptionButton) return;
   const auto& inventory = Inventory();
   for (std::size_t i = 0; i < states_.size(); ++i) {
-    if (inventory[i].kind == Kind::OptionButton) states_[i].selected = false;
+    if (inventory[i].kind == Kind::OptionButton && states_[i].selected) (*this)[static_cast<Ctl>(i)].selected = false;
   }
   (*this)[option].selected = true;
   onClick_(option);

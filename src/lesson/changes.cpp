@@ -1,4 +1,6 @@
 // The one record of what changed, for the shell.
+#include <bit>
+#include <cstdint>
 #include <utility>
 
 #include "lesson/lesson.h"
@@ -7,16 +9,31 @@ namespace lesson {
 
 namespace {
 
-// Appends `id` when `now` differs from what was last reported, with what was
-// last reported beside it, and keeps `now` as the last reported: one pass,
-// and only what changed is copied.
+constexpr std::size_t kRoom = 16;
+
+// Appends `id` with what was last reported beside it, and keeps `now` as the
+// last reported. Out of line: most objects are unchanged most frames, and
+// the comparison before it stays a few instructions in the loop (inlined,
+// the report made every line's a call).
+template <class T>
+[[gnu::noinline]] void Report(OverlayId id, const T& now, T& reported, Changes& out) {
+  // Room at once for what a drag frame reports (a dozen objects), not a
+  // doubling at each of the first few; nothing when nothing changed.
+  if (out.overlay.empty()) {
+    out.overlay.reserve(kRoom);
+    out.before.reserve(kRoom);
+  }
+  out.overlay.push_back(id);
+  out.before.emplace_back(std::in_place_type<T>, std::move(reported));
+  reported = now;
+}
+
+// Reports `id` when `now` differs from what was last reported: one pass, and
+// only what changed is copied.
 template <class T>
 void Note(OverlayId id, const T& now, T& reported, bool everything, Changes& out) {
-  if (everything || !(now == reported)) {
-    out.overlay.push_back(id);
-    out.before.emplace_back(std::in_place_type<T>, std::move(reported));
-    reported = now;
-  }
+  if (everything || !(now == reported)) [[unlikely]]
+    Report(id, now, reported, out);
 }
 
 }  // namespace
@@ -57,12 +74,16 @@ Changes Lesson::TakeChanges() {
 
   c.title = everything || title_ != reported_.title;
   if (c.title) reported_.title = title_;
-  for (int i = 0; i < kControlCount; ++i) {
-    const Ctl id = static_cast<Ctl>(i);
-    ControlState& reported = reported_.controls[static_cast<std::size_t>(i)];
-    if (everything || !(controls_[id] == reported)) {
-      c.controls.push_back(id);
-      reported = controls_[id];
+  // Only the controls written since the last report can differ from it.
+  const std::uint64_t written = controls_.TakeWritten();
+  for (std::uint64_t w = everything ? ~std::uint64_t{0} >> (64 - kControlCount) : written; w != 0; w &= w - 1) {
+    const auto i = static_cast<std::size_t>(std::countr_zero(w));
+    const ControlState& now = controls_.States()[i];
+    ControlState& reported = reported_.controls[i];
+    if (everything || !(now == reported)) {
+      if (c.controls.empty()) c.controls.reserve(everything ? static_cast<std::size_t>(kControlCount) : kRoom);
+      c.controls.push_back(static_cast<Ctl>(i));
+      reported = now;
     }
   }
 
@@ -76,8 +97,14 @@ Changes Lesson::TakeChanges() {
     shown.gridRows = overlay_.gridRows.size();
     shown.gridColumns = overlay_.gridColumns.size();
   }
+  const bool grid = fresh || gridWritten_ || overlayOpened_;
+  gridWritten_ = false;
   std::size_t i = 0;
-  overlay_.ForEachLine([&](OverlayId id, const LineObject& l) { Note(id, l, shown.lines[i++], fresh, c); });
+  overlay_.ForEachLine([&](OverlayId id, const LineObject& l) {
+    LineObject& reported = shown.lines[i++];
+    if (grid || (id.kind != OverlayKind::GridRow && id.kind != OverlayKind::GridColumn))
+      Note(id, l, reported, fresh, c);
+  });
   i = 0;
   overlay_.ForEachLabel([&](OverlayId id, const LabelObject& l) { Note(id, l, shown.labels[i++], fresh, c); });
   Note(OverlayId{OverlayKind::PictureL}, overlay_.pictureL, shown.pictureL, everything, c);

@@ -131,7 +131,7 @@ std::string Lesson::KeysRested() {
   // them first must not hear them before.
   static constexpr std::string_view kAngles[] = {"∠ａ ", "∠ｂ ", "∠ｃ "};
   for (int i = 0; i < 3; ++i) {
-    const ControlState& m = controls_[MeasureLabel(i)];
+    const ControlState& m = ctl(MeasureLabel(i));
     if (!m.visible) return s;
     std::string digits = m.caption;
     digits.erase(0, digits.find_first_not_of(' '));

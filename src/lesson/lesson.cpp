@@ -19,6 +19,7 @@ Lesson::~Lesson() = default;
 void Lesson::Load() {
   title_ = std::string(kWindowTitle);
   BuildGrid(overlay_);
+  gridWritten_ = true;
   for (int i = 0; i < 3; ++i) {
     controls_[AngleName(i)].visible = false;
     controls_[MeasureLabel(i)].visible = false;
@@ -151,7 +152,7 @@ void Lesson::ChoosePen(int option) {
 void Lesson::FindFreeSlot() {
   tools_.lineSlot = 0;
   for (int i = 0; i < 5; ++i) {
-    if (!controls_[SlotBox(i)].checked) {
+    if (!ctl(SlotBox(i)).checked) {
       tools_.lineSlot = i + 1;
       return;
     }
@@ -182,7 +183,7 @@ void Lesson::ChooseLineColour(int option) {
 }
 
 void Lesson::SlotBoxClicked(int slot) {
-  if (!controls_[SlotBox(slot)].checked) {
+  if (!ctl(SlotBox(slot)).checked) {
     LineObject& l = overlay_.lineSlots[static_cast<std::size_t>(slot)];
     l.x1 = fig::kParkedX;
     l.x2 = fig::kParkedX;
@@ -198,6 +199,7 @@ void Lesson::FinishLine() {
 
 void Lesson::GridOff() {
   ShowGrid(overlay_, false);
+  gridWritten_ = true;
   controls_[Ctl::GridButton].bold = false;
   tools_.gridOn = false;
 }
@@ -205,6 +207,7 @@ void Lesson::GridOff() {
 void Lesson::ToggleGrid() {
   if (!tools_.gridOn) {
     ShowGrid(overlay_, true);
+    gridWritten_ = true;
     controls_[Ctl::GridButton].bold = true;
     tools_.gridOn = true;
   } else {
@@ -224,7 +227,7 @@ void Lesson::ToggleMeasures() {
 }
 
 void Lesson::ConstructionBoxClicked(int construction) {
-  const bool checked = controls_[ConstructionBox(construction)].checked;
+  const bool checked = ctl(ConstructionBox(construction)).checked;
   overlay_.Construction(construction).visible = checked;
   overlay_.VertexLetter(3 + construction).visible = checked;
   if (checked) UpdateConstructions();

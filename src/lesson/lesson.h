@@ -252,6 +252,11 @@ class Lesson {
 
   // What TakeChanges last reported, to tell what changed since.
   bool reportedOnce_ = false;
+  // The grid's lines are written only through BuildGrid and ShowGrid, each
+  // call followed by this, so TakeChanges compares them only after one (or
+  // always, once a test has had the whole overlay: TestArrangement).
+  bool gridWritten_ = true;
+  bool overlayOpened_ = false;
   struct {
     std::string title;
     std::array<ControlState, kControlCount> controls;

@@ -130,7 +130,7 @@ void Lesson::FingerCancel(int finger) {
 // seen; with it on every step's marks stay, so they are painted at once.
 void Lesson::RefreshAfterStep() {
   MeasureAngles();
-  if (controls_[Ctl::NonClearBox].checked) {
+  if (ctl(Ctl::NonClearBox).checked) {
     PaintMarks(canvas_, figure_);
     PlaceMarkLetters(figure_, overlay_);
   } else {

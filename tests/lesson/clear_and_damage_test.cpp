@@ -5,6 +5,8 @@
 // lies inside the rectangles handed out after that event.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <random>
 #include <sstream>
@@ -295,6 +297,104 @@ TEST(ChangeRecord, EachObjectComesWithWhatWasShownAndTheShownStaysUntilTheNextFr
     EXPECT_EQ(shown.LineIndex(id), i);
     EXPECT_EQ(shown.lines[i++], l);
   });
+}
+
+// Every overlay object with its state, in the record's order.
+std::vector<std::pair<OverlayId, OverlayObject>> ObjectsOf(const Overlay& o) {
+  std::vector<std::pair<OverlayId, OverlayObject>> all;
+  o.ForEachLine([&](OverlayId id, const LineObject& l) { all.emplace_back(id, l); });
+  o.ForEachLabel([&](OverlayId id, const LabelObject& l) { all.emplace_back(id, l); });
+  all.emplace_back(OverlayId{OverlayKind::PictureL}, o.pictureL);
+  all.emplace_back(OverlayId{OverlayKind::PictureM}, o.pictureM);
+  all.emplace_back(OverlayId{OverlayKind::EraserCursor}, o.eraserCursor);
+  all.emplace_back(OverlayId{OverlayKind::ChoiceRing}, o.choiceRing);
+  return all;
+}
+std::string Name(OverlayId id) { return std::to_string(static_cast<int>(id.kind)) + "/" + std::to_string(id.index); }
+
+// A shell repaints what the record names and nothing else, so it must name
+// exactly what changed: after each event of a session that writes in every
+// way the lesson does (clicks, an option deselected by another's selection,
+// boxes and options set from code, the grid on and off, a memo stroke, a
+// straight line, a drag of C, the keys), the controls and overlay objects
+// reported are those whose state differs from the last frame's, in order,
+// each object with its state as it was then.
+TEST(ChangeRecord, NamesExactlyWhatDiffersFromTheLastFrame) {
+  struct Step {
+    const char* what;
+    void (*act)(Lesson&);
+  };
+  const Step steps[] = {
+      {"nothing", [](Lesson&) {}},
+      {"the grid on", [](Lesson& l) { l.Click(Ctl::GridButton); }},
+      {"memo mode", [](Lesson& l) { l.Click(Ctl::MemoButton); }},
+      {"another pen", [](Lesson& l) { l.Click(PenOption(5)); }},
+      {"the eraser",
+       [](Lesson& l) {
+         l.Click(PenOption(7));
+         l.Move(300, 200);
+       }},
+      {"a stroke",
+       [](Lesson& l) {
+         l.Click(PenOption(4));
+         support::Gesture(l, 200, 250, support::Path{{240, 260}});
+       }},
+      {"the line tool", [](Lesson& l) { l.Click(Ctl::LineToolButton); }},
+      {"a colour from code", [](Lesson& l) { l.SelectOption(LineColourOption(1)); }},
+      {"a straight line",
+       [](Lesson& l) {
+         support::Gesture(l, 100, 100, support::Path{{200, 150}});
+       }},
+      {"its box unchecked from code", [](Lesson& l) { l.SetChecked(SlotBox(0), false); }},
+      {"the line tool off", [](Lesson& l) { l.Click(Ctl::LineToolButton); }},
+      {"the measures", [](Lesson& l) { l.Click(Ctl::MeasuresBox); }},
+      {"a construction", [](Lesson& l) { l.Click(Ctl::ConstructionD); }},
+      {"a drag of C",
+       [](Lesson& l) {
+         const double x = l.figure().c.x, y = l.figure().c.y;
+         support::Gesture(l, x, y, support::Path{{x + 20, y}, {x + 40, y}});
+       }},
+      {"a vertex chosen and stepped by the keys",
+       [](Lesson& l) {
+         l.KeyPressed(Lesson::Key::A, false);
+         l.KeyPressed(Lesson::Key::Right, true);
+       }},
+      {"the grid off", [](Lesson& l) { l.Click(Ctl::GridButton); }},
+      {"the initial screen", [](Lesson& l) { l.Click(Ctl::ResetButton); }},
+  };
+  Lesson f;
+  f.Load();
+  f.TakeChanges();
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    const std::array<ControlState, kControlCount> controls = f.controls().States();
+    const auto objects = ObjectsOf(f.overlay());
+    step.act(f);
+    const Changes c = f.TakeChanges();
+
+    std::vector<Ctl> changedControls;
+    for (int i = 0; i < kControlCount; ++i)
+      if (!(controls[static_cast<std::size_t>(i)] == f.ctl(static_cast<Ctl>(i))))
+        changedControls.push_back(static_cast<Ctl>(i));
+    EXPECT_EQ(c.controls, changedControls);
+
+    std::vector<std::string> changed, reported;
+    const auto now = ObjectsOf(f.overlay());
+    ASSERT_EQ(now.size(), objects.size());
+    for (std::size_t k = 0; k < now.size(); ++k)
+      if (!(now[k].second == objects[k].second)) changed.push_back(Name(now[k].first));
+    for (const OverlayId id : c.overlay) reported.push_back(Name(id));
+    EXPECT_EQ(reported, changed);
+    ASSERT_EQ(c.before.size(), c.overlay.size());
+    for (std::size_t k = 0; k < c.overlay.size(); ++k) {
+      const auto was =
+          std::find_if(objects.begin(), objects.end(), [&](const auto& o) { return o.first == c.overlay[k]; });
+      ASSERT_NE(was, objects.end());
+      EXPECT_EQ(c.before[k], was->second) << Name(c.overlay[k]);
+    }
+    // Each step but the first does something a shell must show.
+    EXPECT_EQ(changed.empty() && changedControls.empty(), std::string(step.what) == "nothing");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SpansAndClears,

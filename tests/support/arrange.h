@@ -17,8 +17,15 @@ struct TestArrangement {
     l.Settle();
     return l.canvas_;
   }
-  static Overlay& OverlayOf(Lesson& l) { return l.overlay_; }
+  // Anything may be written through it, now or later: the change record
+  // compares every object from now on.
+  static Overlay& OverlayOf(Lesson& l) {
+    l.overlayOpened_ = true;
+    return l.overlay_;
+  }
   static Tools& ToolsOf(Lesson& l) { return l.tools_; }
+  // Write through it at once: the record compares the control at the next
+  // TakeChanges only.
   static ControlState& ControlOf(Lesson& l, Ctl c) { return l.controls_[c]; }
 };
 
