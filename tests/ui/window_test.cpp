@@ -27,6 +27,7 @@
 #include "support/arrange.h"
 #include "support/fake_platform.h"
 #include "support/initial_screen.h"
+#include "support/window_screen.h"
 #include "ui/canvas/canvas_widget.h"
 #include "ui/print/page_renderer.h"
 #include "ui/print/qt_platform.h"
@@ -93,7 +94,7 @@ class Window : public ::testing::Test {
   QImage Painted() {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
-    return window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    return support::WindowScreen(*window);
   }
 
   // Everything above the raster out of the way, so the canvas shows the raster alone.

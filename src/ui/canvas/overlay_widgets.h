@@ -2,6 +2,7 @@
 // that take the pointer over them, and the two letter pictures.
 #pragma once
 
+#include <QImage>
 #include <QString>
 #include <QSvgRenderer>
 #include <QWidget>
@@ -32,6 +33,8 @@ class OverlayLabel : public TextLabel {
 class LetterPicture : public QWidget {
  public:
   LetterPicture(const QString& resource, QWidget* parent);
+  // The picture as it paints itself at 1:1, drawn once for each size.
+  const QImage& Image(QImage::Format format);
 
  protected:
   void paintEvent(QPaintEvent* e) override;
@@ -41,7 +44,9 @@ class LetterPicture : public QWidget {
   void mouseDoubleClickEvent(QMouseEvent* e) override;
 
  private:
+  void Draw(QPainter& p);
   QSvgRenderer renderer_;
+  QImage image_;
 };
 
 }  // namespace lesson::ui
