@@ -30,12 +30,16 @@ CanvasWidget::CanvasWidget(Lesson& lesson, std::function<void(bool move)> afterE
 void CanvasWidget::paintEvent(QPaintEvent* e) {
   if (surface_ != nullptr) {
     // Painted into the window's image the frame is not seen: the surface
-    // above shows it (a grab, the printed page and the surface itself paint it).
+    // above shows it (a grab and the printed page paint it).
     QPainter probe(this);
     if (CanvasSurface::IntoWindowImage(*this, probe)) return;
   }
   if (!area_->hasFocus()) return QFrame::paintEvent(e);
   QPainter p(this);
+  PaintFocusMark(p);
+}
+
+void CanvasWidget::PaintFocusMark(QPainter& p) const {
   const QColor mark = ToQColor(kFocusMark);
   const QRect r = rect();
   const int kFrame = kWindow.canvasFrame;
@@ -70,8 +74,19 @@ void CanvasWidget::MakeSurface() {
 
 // Bottom to top: the frame where asked, then the area's layers.
 void CanvasWidget::PaintSurface(QPainter& p, QImage* buffer, const QRegion& region) {
+  // As the widget paints itself: its ground, then the frame or the focus mark.
   const QRegion ring = region.subtracted(area_->geometry());
-  if (!ring.isEmpty()) render(&p, QPoint(), ring, QWidget::DrawWindowBackground);
+  if (!ring.isEmpty()) {
+    p.save();
+    p.setClipRegion(ring);
+    if (area_->hasFocus()) {
+      PaintFocusMark(p);
+    } else {
+      p.fillRect(rect(), palette().brush(QPalette::Window));
+      drawFrame(&p);
+    }
+    p.restore();
+  }
   const QRegion inside = region.intersected(area_->geometry());
   if (inside.isEmpty()) return;
   p.save();
@@ -93,6 +108,10 @@ void CanvasWidget::Input(QEvent* e) {
     }
     default: {
       const auto* m = static_cast<QMouseEvent*>(e);
+      // A click in a window asks the window system to make it the active
+      // one (Qt asks for a window that takes the focus, which the surface
+      // does not): the main window, as a click on any of its widgets does.
+      if (e->type() == QEvent::MouseButtonPress && !isActiveWindow()) activateWindow();
       area_->RoutePointer(*m, m->position() - QPointF(area_->pos()));
       break;
     }

@@ -31,6 +31,7 @@ class CanvasWidget : public QFrame {
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
+  void PaintFocusMark(QPainter& p) const;
   void MakeSurface();
   void PaintSurface(QPainter& p, QImage* buffer, const QRegion& region);
   void Input(QEvent* e);

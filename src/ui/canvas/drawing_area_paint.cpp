@@ -127,7 +127,10 @@ void DrawingArea::PaintPictures(const Layer& layer) {
     if (layer.oneToOne && layer.buffer != nullptr) {
       p.drawImage(box.topLeft(), picture->Image(layer.buffer->format()));
     } else {
-      picture->render(&p, box.topLeft(), layer.region.intersected(box).translated(-box.topLeft()), {});
+      // As on a painter of its own: its ground aliased.
+      p.setTransform(QTransform::fromTranslate(box.x(), box.y()) * layer.base);
+      p.setRenderHint(QPainter::Antialiasing, false);
+      picture->Draw(p);
     }
   }
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPainter>
 #include <QString>
 #include <QSvgRenderer>
 #include <QWidget>
@@ -35,6 +36,8 @@ class LetterPicture : public QWidget {
   LetterPicture(const QString& resource, QWidget* parent);
   // The picture as it paints itself at 1:1, drawn once for each size.
   const QImage& Image(QImage::Format format);
+  // Paints it as it paints itself, with the painter's origin at its corner.
+  void Draw(QPainter& p);
 
  protected:
   void paintEvent(QPaintEvent* e) override;
@@ -44,7 +47,6 @@ class LetterPicture : public QWidget {
   void mouseDoubleClickEvent(QMouseEvent* e) override;
 
  private:
-  void Draw(QPainter& p);
   QSvgRenderer renderer_;
   QImage image_;
 };
