@@ -19,7 +19,10 @@ inline QImage WindowScreen(ui::MainWindow& window) {
   QCoreApplication::processEvents();
   QImage shown = window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
   if (ui::CanvasSurface* surface = window.canvas()->surface()) {
-    const qreal ratio = shown.devicePixelRatio();
+    const qreal ratio = window.devicePixelRatio();
+    // The platform hands the main window back in window pixels when scaled.
+    const QSize device = (QSizeF(window.size()) * ratio).toSize();
+    if (shown.size() != device) shown = shown.scaled(device);
     shown.setDevicePixelRatio(1);
     QImage own = surface->image();
     own.setDevicePixelRatio(1);
