@@ -202,15 +202,16 @@ void DrawingArea::CopyChanged(QPainter& p, QImage& screen, const QRegion& region
   const uchar* source = from.constBits();
   const auto fromLine = static_cast<std::size_t>(from.bytesPerLine());
   const RasterView::Palette& palette = raster_.palette();
-  for (const QRect& piece : pieces) {
-    for (const QRect& part : region) {
-      const QRect r = piece.intersected(part).intersected(bounds);
-      if (r.isEmpty()) continue;
-      for (int y = r.top(); y <= r.bottom(); ++y) {
-        const uchar* src = source + static_cast<std::size_t>(y) * fromLine;
-        auto* dst = reinterpret_cast<QRgb*>(to + static_cast<std::size_t>(y + offset.y()) * toLine) + offset.x();
-        for (int x = r.left(); x <= r.right(); ++x) dst[x] = palette[src[x]];
-      }
+  // Each pixel once: the pieces overlap (a line's chain of boxes, a label
+  // over a changed piece), and each pixel costs a conversion.
+  QRegion copy;
+  for (const QRect& piece : pieces) copy += piece.intersected(bounds);
+  copy &= region;
+  for (const QRect& r : copy) {
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+      const uchar* src = source + static_cast<std::size_t>(y) * fromLine;
+      auto* dst = reinterpret_cast<QRgb*>(to + static_cast<std::size_t>(y + offset.y()) * toLine) + offset.x();
+      for (int x = r.left(); x <= r.right(); ++x) dst[x] = palette[src[x]];
     }
   }
 }
