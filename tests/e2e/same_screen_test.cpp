@@ -27,6 +27,7 @@ namespace {
 
 using lesson::Ctl;
 
+// Screens large enough for the factor, so the window is drawn at exactly it.
 struct ScreenCase {
   const char* what;
   QSize screen;
@@ -162,8 +163,8 @@ TEST_P(SameScreenTest, EveryStateShowsTheSamePixelsAsTheOtherBuild) {
       for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x) differ += a.pixel(x, y) != b.pixel(x, y);
     }
-    std::cout << c.what << "  " << mine[i].first << ": " << differ << " pixels differ ("
-              << a.width() << " x " << a.height() << ")\n";
+    std::cout << c.what << "  " << mine[i].first << ": " << differ << " pixels differ (" << a.width() << " x "
+              << a.height() << ")\n";
     EXPECT_EQ(differ, 0) << mine[i].first;
     if (differ != 0) {
       const std::string name = std::string("SameScreen-") + c.what + "-" + std::to_string(i);
@@ -177,8 +178,10 @@ INSTANTIATE_TEST_SUITE_P(Scales, SameScreenTest,
                          ::testing::Values(ScreenCase{"OneToOne", {1280, 1024}, {}},
                                            ScreenCase{"Reduced", {800, 600}, {}},
                                            ScreenCase{"Scale125", {1920, 1080}, {"QT_SCALE_FACTOR=1.25"}},
-                                           ScreenCase{"Scale150", {1920, 1080}, {"QT_SCALE_FACTOR=1.5"}},
-                                           ScreenCase{"Scale200", {1920, 1440}, {"QT_SCALE_FACTOR=2"}}),
+                                           ScreenCase{"Scale150", {1920, 1200}, {"QT_SCALE_FACTOR=1.5"}},
+                                           ScreenCase{"Scale200", {2560, 1600}, {"QT_SCALE_FACTOR=2"}},
+                                           // A screen the window is fitted to: a factor of 1.49.
+                                           ScreenCase{"Fitted149", {1920, 1080}, {"QT_SCALE_FACTOR=1.5"}}),
                          [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace

@@ -6,10 +6,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QExposeEvent>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
-#include <QExposeEvent>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>

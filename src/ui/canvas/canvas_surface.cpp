@@ -2,6 +2,7 @@
 #include "ui/canvas/canvas_surface.h"
 
 #include <qpa/qplatformbackingstore.h>
+#include <qpa/qplatformwindow.h>
 #include <QExposeEvent>
 #include <QPaintEngine>
 #include <QPainter>
@@ -40,12 +41,28 @@ void CanvasSurface::Repaint(const QRegion& asked) {
       auto* image = static_cast<QImage*>(device);
       if (image->devicePixelRatio() == 1.0) buffer = image;
     }
+    MatchParent(p, device->devicePixelRatio());
     paint_(p, buffer, region);
   }
   store_.endPaint();
   store_.flush(region);
   painted_ = true;
   FrameTrace::Note('F');
+}
+
+// At a factor that puts the surface's corner between device pixels (a
+// window fitted to a screen), the window system places it on the pixel
+// nearest, and its own pixel ratio is its rounded size over its size. Drawn
+// with the main window's ratio from where the corner really lies, every
+// pixel comes out as the main window would have drawn it there.
+void CanvasSurface::MatchParent(QPainter& p, qreal ratio) const {
+  const QWindow* main = parent();
+  if (main == nullptr || handle() == nullptr || ratio <= 0) return;
+  const qreal mainRatio = main->devicePixelRatio();
+  const QPointF shift = QPointF(position()) * mainRatio - QPointF(handle()->geometry().topLeft());
+  if (mainRatio == ratio && shift.isNull()) return;
+  const qreal k = mainRatio / ratio;
+  p.setWorldTransform(QTransform(k, 0, 0, k, shift.x() / ratio, shift.y() / ratio));
 }
 
 QImage CanvasSurface::image() const {

@@ -48,6 +48,8 @@ class CanvasSurface : public QWindow {
   void resizeEvent(QResizeEvent* e) override;
 
  private:
+  void MatchParent(QPainter& p, qreal ratio) const;
+
   Paint paint_;
   std::function<void(QEvent*)> input_;
   QBackingStore store_;
