@@ -22,6 +22,7 @@
 
 #include "lesson/texts.h"
 #include "support/fake_platform.h"
+#include "support/window_screen.h"
 #include "ui/canvas/canvas_widget.h"
 #include "ui/window/main_window.h"
 
@@ -63,7 +64,7 @@ class Keys : public ::testing::Test {
     EXPECT_TRUE(QTest::qWaitFor([&] { return !window->framePending(); }, 5000));
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
-    return window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    return support::WindowScreen(*window);
   }
   // Pixels of the focus colour in a window rectangle.
   static int Marked(const QImage& s, QRect r) {

@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QExposeEvent>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
@@ -27,6 +28,8 @@
 #include "support/arrange.h"
 #include "support/fake_platform.h"
 #include "support/initial_screen.h"
+#include "support/window_screen.h"
+#include "ui/canvas/canvas_surface.h"
 #include "ui/canvas/canvas_widget.h"
 #include "ui/print/page_renderer.h"
 #include "ui/print/qt_platform.h"
@@ -79,11 +82,24 @@ class Window : public ::testing::Test {
   void AwaitFrame() {
     EXPECT_TRUE(QTest::qWaitFor([&] { return !window->framePending(); }, 5000)) << "no frame for the last moves";
   }
-  // The canvas as the widget paints it now, at the window's pixel ratio.
+  // The canvas as the screen shows it now (its own surface), at the window's pixel ratio.
   QImage CanvasImage() {
     AwaitFrame();
-    return window->canvas()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return CanvasShown();
   }
+  // The same without waiting for moves.
+  // The same without waiting for moves: what the surface, which covers the
+  // canvas, holds (device pixels).
+  QImage CanvasShown() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_NE(window->canvas()->surface(), nullptr);
+    if (window->canvas()->surface() == nullptr) return {};
+    return window->canvas()->surface()->image().convertToFormat(QImage::Format_RGB32);
+  }
+  // The canvas as the widget paints itself anew (a grab; the printed page
+  // and the copied figure paint it so).
+  QImage CanvasGrab() { return window->canvas()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
   // What the window's backing store holds: only what repaints have reached it.
   QImage OnScreen() {
     AwaitFrame();
@@ -93,7 +109,7 @@ class Window : public ::testing::Test {
   QImage Painted() {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
-    return window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    return support::WindowScreen(*window);
   }
 
   // Everything above the raster out of the way, so the canvas shows the raster alone.
@@ -559,14 +575,55 @@ TEST_F(Window, RepaintsFollowEveryChangeOnScreen) {
 // exposure) shows the frame last given, not half of the next.
 TEST_F(Window, AnExposureBeforeTheFrameShowsTheLastFrame) {
   const QImage before = CanvasImage();
+  EXPECT_EQ(CanvasGrab(), before);  // painted anew, the canvas is what the screen shows
   form().Press(MouseButton::Left, 300, 350);
   form().Move(700, 350);
   ASSERT_EQ(form().figure().c.x, 700);
-  const QImage exposed = window->canvas()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  ASSERT_NE(window->canvas()->surface(), nullptr);
+  QExposeEvent expose(QRegion(QRect(QPoint(), window->canvas()->size())));
+  QCoreApplication::sendEvent(window->canvas()->surface(), &expose);
+  const QImage exposed = CanvasShown();
   EXPECT_EQ(exposed.pixel(650 + 2, 250 + 2), before.pixel(650 + 2, 250 + 2));
   EXPECT_EQ(exposed, before);
+  EXPECT_EQ(CanvasGrab(), before);
   window->Refresh();
   EXPECT_EQ(CanvasImage().pixel(650 + 2, 250 + 2), kBlack);  // the new AC, once given
+}
+
+// The canvas's surface takes the pointer from the window system itself (a
+// native window of its own): it must reach what lies under it as among
+// widgets, the letters taking what is over them, a press keeping the
+// pointer until its release, and the area taking the focus.
+TEST_F(Window, TheCanvasSurfaceHandsThePointerToWhatLiesUnderIt) {
+  QWindow* surface = window->canvas()->surface();
+  ASSERT_NE(surface, nullptr);
+  const QPoint toSurface = -window->canvas()->pos();  // window to surface coordinates
+  const auto on = [&](double x, double y) { return At(x, y) + toSurface; };
+  QTest::mouseMove(surface, on(100, 400));
+  EXPECT_EQ(form().pointer().x, 100);
+  EXPECT_EQ(form().pointer().y, 400);
+  QTest::mouseMove(surface, CentreOf(Child("vertexLetter0")) + toSurface);
+  EXPECT_EQ(form().pointer().x, 100) << "a move over a letter reached the canvas";
+  QTest::mouseMove(surface, QPoint(1, 1));  // on the frame
+  EXPECT_EQ(form().pointer().x, 100) << "a move over the frame reached the canvas";
+
+  QTest::mousePress(surface, Qt::LeftButton, {}, on(300, 350));
+  EXPECT_EQ(QApplication::focusWidget(), window->canvas()->area());
+  QTest::mouseMove(surface, on(262, 350));  // over the letter Ｃ, still held
+  EXPECT_EQ(form().figure().c.x, 262);
+  QTest::mouseMove(surface, on(-30, 350));  // past the canvas's edge
+  EXPECT_EQ(form().pointer().x, -30);
+  QTest::mouseRelease(surface, Qt::LeftButton, {}, on(-30, 350));
+  EXPECT_EQ(form().held(), ButtonSet{0});
+
+  // A press on a letter stays with it: nothing reaches the canvas until its release.
+  const QPoint letter = CentreOf(Child("vertexLetter1")) + toSurface;
+  QTest::mousePress(surface, Qt::LeftButton, {}, letter);
+  QTest::mouseMove(surface, on(400, 300));
+  EXPECT_EQ(form().held(), ButtonSet{0});
+  QTest::mouseRelease(surface, Qt::LeftButton, {}, on(400, 300));
+  QTest::mouseMove(surface, on(410, 300));
+  EXPECT_EQ(form().pointer().x, 410);
 }
 
 TEST_F(Window, ADragReachesTheScreenWithoutFurtherInputAndItsReleaseAtOnce) {

@@ -1,10 +1,15 @@
 // The canvas's frame; see canvas_widget.h.
 #include "ui/canvas/canvas_widget.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <utility>
 
 #include "controls/layout_rules.h"
+#include "ui/canvas/canvas_surface.h"
 #include "ui/window/convert.h"
 
 namespace lesson::ui {
@@ -23,8 +28,18 @@ CanvasWidget::CanvasWidget(Lesson& lesson, std::function<void(bool move)> afterE
 }
 
 void CanvasWidget::paintEvent(QPaintEvent* e) {
+  if (surface_ != nullptr) {
+    // Painted into the window's image the frame is not seen: the surface
+    // above shows it (a grab and the printed page paint it).
+    QPainter probe(this);
+    if (CanvasSurface::IntoWindowImage(*this, probe)) return;
+  }
   if (!area_->hasFocus()) return QFrame::paintEvent(e);
   QPainter p(this);
+  PaintFocusMark(p);
+}
+
+void CanvasWidget::PaintFocusMark(QPainter& p) const {
   const QColor mark = ToQColor(kFocusMark);
   const QRect r = rect();
   const int kFrame = kWindow.canvasFrame;
@@ -32,6 +47,86 @@ void CanvasWidget::paintEvent(QPaintEvent* e) {
   p.fillRect(QRect(r.left(), r.bottom() - kFrame + 1, r.width(), kFrame), mark);
   p.fillRect(QRect(r.left(), r.top(), kFrame, r.height()), mark);
   p.fillRect(QRect(r.right() - kFrame + 1, r.top(), kFrame, r.height()), mark);
+}
+
+// The surface is made when the window is first shown as a window of its own;
+// inside a graphics view (the reduced window) a native window cannot be.
+void CanvasWidget::showEvent(QShowEvent* e) {
+  QFrame::showEvent(e);
+  if (surface_ == nullptr && window()->graphicsProxyWidget() == nullptr) MakeSurface();
+}
+
+void CanvasWidget::MakeSurface() {
+  surface_ = new CanvasSurface([this](QPainter& p, QImage* buffer, const QRegion& r) { PaintSurface(p, buffer, r); },
+                               [this](QEvent* e) { Input(e); });
+  container_ = QWidget::createWindowContainer(surface_, this);
+  container_->setObjectName(QStringLiteral("canvasSurface"));
+  container_->setFocusPolicy(Qt::NoFocus);
+  container_->setMouseTracking(true);
+  // Input the window gives the container itself (a window system that
+  // delivers to the top-level window only, Qt's offscreen platform) is
+  // routed as the surface's own is.
+  container_->installEventFilter(this);
+  container_->setGeometry(rect());
+  container_->show();
+  area_->UseSurface(surface_, area_->pos());
+}
+
+// Bottom to top: the frame where asked, then the area's layers.
+void CanvasWidget::PaintSurface(QPainter& p, QImage* buffer, const QRegion& region) {
+  // As the widget paints itself: its ground, then the frame or the focus mark.
+  const QRegion ring = region.subtracted(area_->geometry());
+  if (!ring.isEmpty()) {
+    p.save();
+    p.setClipRegion(ring);
+    if (area_->hasFocus()) {
+      PaintFocusMark(p);
+    } else {
+      p.fillRect(rect(), palette().brush(QPalette::Window));
+      drawFrame(&p);
+    }
+    p.restore();
+  }
+  const QRegion inside = region.intersected(area_->geometry());
+  if (inside.isEmpty()) return;
+  p.save();
+  p.translate(area_->pos());
+  // A buffer without an alpha channel keeps the frame before.
+  const bool keeps = buffer != nullptr && !buffer->hasAlphaChannel();
+  area_->PaintLayers(p, inside.translated(-area_->pos()), buffer, keeps, true);
+  p.restore();
+}
+
+void CanvasWidget::Input(QEvent* e) {
+  switch (e->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+      // Keys a window system hands the surface belong to the widget with the focus.
+      QWidget* to = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : area_;
+      QCoreApplication::sendEvent(to, e);
+      break;
+    }
+    default: {
+      const auto* m = static_cast<QMouseEvent*>(e);
+      // A click in a window asks the window system to make it the active
+      // one (Qt asks for a window that takes the focus, which the surface
+      // does not): the main window, as a click on any of its widgets does.
+      if (e->type() == QEvent::MouseButtonPress && !isActiveWindow()) activateWindow();
+      area_->RoutePointer(*m, m->position() - QPointF(area_->pos()));
+      break;
+    }
+  }
+}
+
+bool CanvasWidget::eventFilter(QObject* watched, QEvent* e) {
+  if (watched != container_) return false;
+  switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove: Input(e); return true;
+    default: return false;
+  }
 }
 
 }  // namespace lesson::ui

@@ -9,6 +9,7 @@
 
 #include "lesson/texts.h"
 #include "ui/canvas/announcement.h"
+#include "ui/canvas/canvas_surface.h"
 #include "ui/canvas/overlay_widgets.h"
 #include "ui/window/convert.h"
 #include "ui/window/fonts.h"
@@ -187,9 +188,18 @@ void DrawingArea::Show(const Changes& changes) {
     QRegion repaint;
     for (const QRect& r : damage_.Rects()) repaint += r;
     asked_ += repaint;
-    update(repaint);
+    // In its own surface the frame is painted and flushed now.
+    if (surface_ != nullptr)
+      surface_->Repaint(repaint.translated(surfaceOffset_));
+    else
+      update(repaint);
   }
   damage_.Clear();
+}
+
+void DrawingArea::UseSurface(CanvasSurface* surface, QPoint offset) {
+  surface_ = surface;
+  surfaceOffset_ = offset;
 }
 
 // `before`: the label as last reported, null when it was never shown.
@@ -245,7 +255,13 @@ void DrawingArea::PlaceLabelWidgets() {
 
 void DrawingArea::ShowPicture(QWidget* w, const PictureObject& p) {
   const QRect geometry(Px(p.left), Px(p.top), p.width, p.height);
-  if (w->geometry() != geometry) w->setGeometry(geometry);
+  if (w->geometry() == geometry) return;
+  // Among widgets Qt repaints both places; on the surface the area does.
+  if (surface_ != nullptr) {
+    damage_.Add(w->geometry().intersected(rect()));
+    damage_.Add(geometry.intersected(rect()));
+  }
+  w->setGeometry(geometry);
 }
 
 }  // namespace lesson::ui

@@ -2,20 +2,29 @@
 // overlay as the lesson last reported it (Lesson::shown) and the raster as
 // last reported (RasterView), and repaints exactly what the lesson reports
 // changed, old places from what the report says was there before; it
-// keeps only what Qt needs (the raster in the screen's format, the labels'
-// captions as measured and drawn). It paints, bottom to top, the raster, the lines, the eraser
-// circle, the choice ring, the letters and the name label (paintEvent). The
-// letters and the name label also have child widgets that paint nothing but
-// swallow pointer input over them, as the lesson wants, and the two pictures
-// are child widgets above it all. Pointer events and keys on the area go to
-// the lesson, in drawing-area pixels.
+// keeps only what Qt needs (the raster's indices as last reported, the
+// labels' captions as measured and drawn). It paints, bottom to top, the
+// raster, the lines, the eraser circle, the choice ring, the letters, the
+// name label and the two pictures (PaintLayers). The letters and the name
+// label also have child widgets that paint nothing but swallow pointer input
+// over them, as the lesson wants, and the two pictures are child widgets
+// above it all. Pointer events and keys on the area go to the lesson, in
+// drawing-area pixels.
+//
+// In a window of its own the canvas paints into its own surface
+// (canvas_surface.h), which lies above this widget: each frame is painted
+// there at once, and the pointer reaches the area and the children above it
+// through RoutePointer. Anywhere else (the reduced window, a grab, the
+// printed page, the copied figure) the widget paints itself as any widget.
 //   drawing_area.cpp         the lesson's changes become what is shown and repainted
 //   drawing_area_events.cpp  the pointer, the keys and the focus
 //   drawing_area_paint.cpp   the layers
 #pragma once
 
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QRect>
 #include <QRegion>
 #include <QTransform>
@@ -32,6 +41,7 @@
 
 namespace lesson::ui {
 
+class CanvasSurface;
 class LetterPicture;
 class OverlayLabel;
 
@@ -54,6 +64,22 @@ class DrawingArea : public QWidget {
   // Tells the lesson that something took the pointer or the keyboard away
   // (Lesson::EndGesture), and shows what that ended at once.
   void EndGesture();
+
+  // Frames go to `surface` from now on, the area at `offset` in it.
+  void UseSurface(CanvasSurface* surface, QPoint offset);
+  CanvasSurface* surface() const { return surface_; }
+  // Paints `region` (area coordinates) of the frame as last shown; the
+  // painter's origin is the area's. `buffer`: the image the painter draws
+  // into pixel for pixel, when there is one (rows are then written into it
+  // directly); `keeps` tells that it still holds the frame before outside
+  // what this frame changed; `onSurface`, that the pictures are painted too
+  // (among widgets they paint themselves).
+  void PaintLayers(QPainter& p, const QRegion& region, QImage* buffer, bool keeps, bool onSurface);
+  // A pointer event from the surface at `at` (area coordinates), handed to
+  // what lies there as Qt would hand it among widgets: the child above the
+  // area or the area, the one a button was pressed on while any is held, and
+  // the focus to the area on a press.
+  void RoutePointer(const QMouseEvent& e, QPointF at);
 
  protected:
   bool event(QEvent* e) override;
@@ -84,6 +110,9 @@ class DrawingArea : public QWidget {
     QRegion region;   // the repainted part of the area
     QTransform base;  // the widget's own transform
     bool oneToOne;    // pixel for pixel on the screen (OneToOne)
+    QImage* buffer;   // the image drawn into pixel for pixel, if any
+    bool keeps;       // it holds the frame before
+    bool onSurface;   // the pictures are painted too
   };
   void PaintRaster(const Layer& layer);
   void PaintLines(const Layer& layer) const;
@@ -91,9 +120,10 @@ class DrawingArea : public QWidget {
   void PaintRing(const Layer& layer) const;
   void PaintLetters(const Layer& layer);
   void PaintNameLabel(const Layer& layer);
+  void PaintPictures(const Layer& layer);
   static bool OneToOne(QPainter& p);
   QImage* WindowImage(QPainter& p) const;
-  void CopyChanged(QPainter& p, QImage& screen, const QRegion& region);
+  void CopyChanged(QPainter& p, QImage& screen, const QRegion& region, bool keeps);
   void DrawRaster(QPainter& p, const QRect& r) const;
   // A label's caption as Qt measured and drew it for the label last
   // reported: a letter that only moved is not converted or measured again.
@@ -150,6 +180,12 @@ class DrawingArea : public QWidget {
   bool labelWidgetsBehind_ = false;
   LetterPicture* pictureL_ = nullptr;
   LetterPicture* pictureM_ = nullptr;
+  CanvasSurface* surface_ = nullptr;
+  QPoint surfaceOffset_;
+  // The widget a button was pressed on (null: none, or the frame) while
+  // any is held.
+  QPointer<QWidget> pointerTarget_;
+  bool pointerHeld_ = false;
 };
 
 }  // namespace lesson::ui

@@ -8,6 +8,7 @@
 
 #include "lesson/texts.h"
 #include "ui/canvas/announcement.h"
+#include "ui/canvas/canvas_surface.h"
 #include "ui/canvas/drawing_area.h"
 #include "ui/window/convert.h"
 
@@ -93,6 +94,40 @@ void DrawingArea::mouseReleaseEvent(QMouseEvent* e) {
   if (lesson_.PointerRelease(ToButton(e->button()), p.x(), p.y())) afterEvent_(false);
 }
 
+void DrawingArea::RoutePointer(const QMouseEvent& e, QPointF at) {
+  const QEvent::Type type = e.type();
+  const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
+  QWidget* target = nullptr;
+  if (pointerHeld_) {
+    target = pointerTarget_;
+  } else if (rect().contains(at.toPoint())) {
+    target = childAt(at.toPoint());
+    if (target == nullptr) target = this;
+  }
+  if (press && !pointerHeld_) {
+    pointerHeld_ = true;
+    pointerTarget_ = target;
+    // A press gives the focus to the first that takes it by a click, from
+    // what was pressed outwards, as Qt does among widgets.
+    for (QWidget* w = target; w != nullptr; w = w == this ? nullptr : w->parentWidget()) {
+      if (w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus) {
+        if (!w->hasFocus()) w->setFocus(Qt::MouseFocusReason);
+        break;
+      }
+    }
+  }
+  if (type == QEvent::MouseButtonRelease && e.buttons() == Qt::NoButton) {
+    pointerHeld_ = false;
+    pointerTarget_ = nullptr;
+  }
+  if (target == nullptr) return;
+  const QPointF local = at - QPointF(target == this ? QPoint() : target->mapTo(this, QPoint()));
+  QMouseEvent routed(type, local, e.scenePosition(), e.globalPosition(), e.button(), e.buttons(), e.modifiers(),
+                     e.pointingDevice());
+  routed.setTimestamp(e.timestamp());
+  QCoreApplication::sendEvent(target, &routed);
+}
+
 void DrawingArea::EndGesture() {
   if (lesson_.EndGesture()) afterEvent_(false);
 }
@@ -153,7 +188,13 @@ void DrawingArea::focusOutEvent(QFocusEvent* e) {
 
 // Only the frame around the area is painted again, not the area.
 void DrawingArea::FocusChanged() {
-  if (QWidget* frame = parentWidget()) frame->update(QRegion(frame->rect()).subtracted(geometry()));
+  QWidget* frame = parentWidget();
+  if (frame == nullptr) return;
+  const QRegion ring = QRegion(frame->rect()).subtracted(geometry());
+  if (surface_ != nullptr)
+    surface_->Repaint(ring);
+  else
+    frame->update(ring);
 }
 
 bool DrawingArea::event(QEvent* e) {

@@ -8,7 +8,9 @@
 #include <utility>
 
 #include "controls/layout_rules.h"
+#include "ui/canvas/canvas_surface.h"
 #include "ui/canvas/drawing_area.h"
+#include "ui/canvas/overlay_widgets.h"
 #include "ui/window/convert.h"
 
 namespace lesson::ui {
@@ -20,10 +22,17 @@ namespace lesson::ui {
 // under its own box within it.
 void DrawingArea::paintEvent(QPaintEvent* e) {
   QPainter p(this);
+  // Under its own surface the area is not seen in the window's image.
+  if (surface_ != nullptr && CanvasSurface::IntoWindowImage(*this, p)) return;
+  QImage* screen = WindowImage(p);
+  PaintLayers(p, e->region(), screen, screen != nullptr, false);
+}
+
+void DrawingArea::PaintLayers(QPainter& p, const QRegion& region, QImage* buffer, bool keeps, bool onSurface) {
   // Nearest neighbour when scaled (pixel ratio 2, the printed page): no blur.
   p.setRenderHint(QPainter::SmoothPixmapTransform, false);
   // The widget's own transform, scaled in a reduced window.
-  const Layer layer{p, e->region().intersected(rect()), p.transform(), OneToOne(p)};
+  const Layer layer{p, region.intersected(rect()), p.transform(), OneToOne(p), buffer, keeps, onSurface};
   PaintRaster(layer);
   p.setClipRegion(layer.region);
   PaintLines(layer);
@@ -31,6 +40,7 @@ void DrawingArea::paintEvent(QPaintEvent* e) {
   PaintRing(layer);
   PaintLetters(layer);
   PaintNameLabel(layer);
+  PaintPictures(layer);
 }
 
 // On paper one whole image; into the window's own image only what changed,
@@ -42,8 +52,8 @@ void DrawingArea::PaintRaster(const Layer& layer) {
   if (p.paintEngine() != nullptr && p.paintEngine()->type() == QPaintEngine::Pdf) {
     // No seams between bands show when the page is enlarged.
     p.drawImage(QPoint(0, 0), raster_.image());
-  } else if (QImage* screen = WindowImage(p)) {
-    CopyChanged(p, *screen, layer.region);
+  } else if (layer.buffer != nullptr && layer.oneToOne && RasterView::Writes(layer.buffer->format())) {
+    CopyChanged(p, *layer.buffer, layer.region, layer.keeps);
   } else {
     for (const QRect& piece : layer.region) {
       p.setClipRect(piece);
@@ -104,6 +114,27 @@ void DrawingArea::PaintNameLabel(const Layer& layer) {
   DrawLabel(layer, nameLabel_, lesson_.shown().labels[ShownOverlay::LabelIndex(OverlayId{OverlayKind::NameLabel})]);
 }
 
+// Above everything. Among widgets they paint themselves; on the surface
+// they are painted here, from an image of each drawn once while 1:1.
+void DrawingArea::PaintPictures(const Layer& layer) {
+  if (!layer.onSurface) return;
+  QPainter& p = layer.p;
+  for (LetterPicture* picture : {pictureL_, pictureM_}) {
+    const QRect box = picture->geometry();
+    if (picture->isHidden() || !layer.region.intersects(box)) continue;
+    p.setTransform(layer.base);
+    p.setClipRegion(layer.region.intersected(box));
+    if (layer.oneToOne && layer.buffer != nullptr) {
+      p.drawImage(box.topLeft(), picture->Image(layer.buffer->format()));
+    } else {
+      // As on a painter of its own: its ground aliased.
+      p.setTransform(QTransform::fromTranslate(box.x(), box.y()) * layer.base);
+      p.setRenderHint(QPainter::Antialiasing, false);
+      picture->Draw(p);
+    }
+  }
+}
+
 // Painted on the screen pixel for pixel: not scaled, not on paper.
 bool DrawingArea::OneToOne(QPainter& p) {
   return p.paintEngine() != nullptr && p.paintEngine()->type() == QPaintEngine::Raster &&
@@ -116,12 +147,10 @@ bool DrawingArea::OneToOne(QPainter& p) {
 // wake-ups cost more than the copy itself. Bands of 64 rows stay on this
 // thread; the pixels are the same.
 //
-// At 1:1 the RGB pixels are copied as they are; scaled (the reduced window,
-// a pixel ratio of 2) Qt samples an image of indices at other places than
-// one in RGB, so there the indices are drawn, as the scaled window always has.
+// The indices are drawn through their colour table, 1:1 and scaled alike.
 void DrawingArea::DrawRaster(QPainter& p, const QRect& r) const {
   constexpr int kRows = 64;
-  const QImage& image = OneToOne(p) ? raster_.screen() : raster_.image();
+  const QImage& image = raster_.image();
   for (int top = r.top(); top <= r.bottom(); top += kRows) {
     const QRect band(r.left(), top, r.width(), std::min(kRows, r.bottom() - top + 1));
     p.drawImage(band.topLeft(), image, band);
@@ -129,18 +158,14 @@ void DrawingArea::DrawRaster(QPainter& p, const QRect& r) const {
 }
 
 // The window's own image, where the frame is painted and which keeps what
-// earlier frames painted, when the painter draws into it 1:1 in RGB; null
-// for anything else (a grab, a scaled window, a window of another format).
+// earlier frames painted, when the painter draws into it 1:1; null for
+// anything else (a grab, a scaled window).
 QImage* DrawingArea::WindowImage(QPainter& p) const {
   if (!OneToOne(p) || p.paintEngine()->paintDevice() == nullptr) return nullptr;
   QBackingStore* store = backingStore();
   if (store == nullptr || p.paintEngine()->paintDevice() != store->paintDevice()) return nullptr;
   if (p.paintEngine()->paintDevice()->devType() != QInternal::Image) return nullptr;
-  auto* image = static_cast<QImage*>(p.paintEngine()->paintDevice());
-  const QImage::Format f = image->format();
-  if (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32_Premultiplied && f != QImage::Format_ARGB32)
-    return nullptr;
-  return image;
+  return static_cast<QImage*>(p.paintEngine()->paintDevice());
 }
 
 // Copies the raster into the window's image where something changed: the
@@ -151,11 +176,12 @@ QImage* DrawingArea::WindowImage(QPainter& p) const {
 // frame before, which is what it must show there: the lines drawn again over
 // it cover the same pixels with the same colours. Rows are copied as they
 // are, without the painter: the copies are many and small.
-void DrawingArea::CopyChanged(QPainter& p, QImage& screen, const QRegion& region) {
+void DrawingArea::CopyChanged(QPainter& p, QImage& screen, const QRegion& region, bool keeps) {
   // A window image this area has not painted before (the first frame, one
-  // made anew for another screen) holds nothing of it yet.
+  // made anew for another screen) holds nothing of it yet; nor does one that
+  // is cleared before each paint (a buffer with an alpha channel).
   const Painted into{screen.constBits(), screen.size(), screen.bytesPerLine()};
-  const QRegion unasked = into == paintedInto_ ? region.subtracted(asked_) : region;
+  const QRegion unasked = keeps && into == paintedInto_ ? region.subtracted(asked_) : region;
   paintedInto_ = into;
   std::vector<QRect> pieces = std::move(changed_);
   changed_.clear();
@@ -166,7 +192,7 @@ void DrawingArea::CopyChanged(QPainter& p, QImage& screen, const QRegion& region
     if (!box.isEmpty()) pieces.push_back(box);
   });
   const QPoint offset(static_cast<int>(p.deviceTransform().dx()), static_cast<int>(p.deviceTransform().dy()));
-  const QImage& from = raster_.screen();
+  const QImage& from = raster_.image();
   // Within the area, the raster and the window's image (a window made
   // smaller than its layout shows only part of the area).
   const QRect bounds = rect().intersected(from.rect()).intersected(screen.rect().translated(-offset));
@@ -175,18 +201,17 @@ void DrawingArea::CopyChanged(QPainter& p, QImage& screen, const QRegion& region
   const auto toLine = static_cast<std::size_t>(screen.bytesPerLine());
   const uchar* source = from.constBits();
   const auto fromLine = static_cast<std::size_t>(from.bytesPerLine());
-  for (const QRect& piece : pieces) {
-    for (const QRect& part : region) {
-      const QRect r = piece.intersected(part).intersected(bounds);
-      if (r.isEmpty()) continue;
-      const auto bytes = static_cast<std::size_t>(r.width()) * sizeof(QRgb);
-      for (int y = r.top(); y <= r.bottom(); ++y) {
-        const uchar* src =
-            source + static_cast<std::size_t>(y) * fromLine + static_cast<std::size_t>(r.left()) * sizeof(QRgb);
-        uchar* dst = to + static_cast<std::size_t>(y + offset.y()) * toLine +
-                     static_cast<std::size_t>(r.left() + offset.x()) * sizeof(QRgb);
-        std::memcpy(dst, src, bytes);
-      }
+  const RasterView::Palette& palette = raster_.palette();
+  // Each pixel once: the pieces overlap (a line's chain of boxes, a label
+  // over a changed piece), and each pixel costs a conversion.
+  QRegion copy;
+  for (const QRect& piece : pieces) copy += piece.intersected(bounds);
+  copy &= region;
+  for (const QRect& r : copy) {
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+      const uchar* src = source + static_cast<std::size_t>(y) * fromLine;
+      auto* dst = reinterpret_cast<QRgb*>(to + static_cast<std::size_t>(y + offset.y()) * toLine) + offset.x();
+      for (int x = r.left(); x <= r.right(); ++x) dst[x] = palette[src[x]];
     }
   }
 }

@@ -2,6 +2,7 @@
 #include "ui/canvas/frame_trace.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -32,6 +33,9 @@ FrameTrace::FrameTrace(QWidget* window, std::FILE* out) : QObject(window), windo
   // Pointer events reach the native window before Qt hands them to a child;
   // repaints run when the top-level widget takes its update request.
   window->windowHandle()->installEventFilter(this);
+  // So do they the canvas's own surface, a native window inside it.
+  for (QWindow* w : QGuiApplication::allWindows())
+    if (window->windowHandle()->isAncestorOf(w)) w->installEventFilter(this);
   window->installEventFilter(this);
   QScreen* screen = window->windowHandle()->screen();
   std::fprintf(out_, "S %.3f\n", screen != nullptr ? screen->refreshRate() : 0.0);

@@ -26,9 +26,22 @@ LetterPicture::LetterPicture(const QString& resource, QWidget* parent) : QWidget
 
 void LetterPicture::paintEvent(QPaintEvent*) {
   QPainter p(this);
+  Draw(p);
+}
+
+void LetterPicture::Draw(QPainter& p) {
   p.fillRect(rect(), Qt::white);
   p.setRenderHint(QPainter::Antialiasing);
   renderer_.render(&p, QRectF(rect()));
+}
+
+const QImage& LetterPicture::Image(QImage::Format format) {
+  if (image_.size() != size() || image_.format() != format) {
+    image_ = QImage(size(), format);
+    QPainter p(&image_);
+    Draw(p);
+  }
+  return image_;
 }
 
 void LetterPicture::mousePressEvent(QMouseEvent* e) { e->accept(); }

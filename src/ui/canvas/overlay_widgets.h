@@ -2,6 +2,8 @@
 // that take the pointer over them, and the two letter pictures.
 #pragma once
 
+#include <QImage>
+#include <QPainter>
 #include <QString>
 #include <QSvgRenderer>
 #include <QWidget>
@@ -32,6 +34,10 @@ class OverlayLabel : public TextLabel {
 class LetterPicture : public QWidget {
  public:
   LetterPicture(const QString& resource, QWidget* parent);
+  // The picture as it paints itself at 1:1, drawn once for each size.
+  const QImage& Image(QImage::Format format);
+  // Paints it as it paints itself, with the painter's origin at its corner.
+  void Draw(QPainter& p);
 
  protected:
   void paintEvent(QPaintEvent* e) override;
@@ -42,6 +48,7 @@ class LetterPicture : public QWidget {
 
  private:
   QSvgRenderer renderer_;
+  QImage image_;
 };
 
 }  // namespace lesson::ui

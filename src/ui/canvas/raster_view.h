@@ -1,11 +1,10 @@
 // The raster as the screen shows it: an image of the raster's palette
 // indices with the palette as its colour table (what the printed page
-// embeds), and beside it the same pixels in RGB, which the canvas paints
-// from: the window system's own format, so a repaint is a plain copy, and
-// the table converts each pixel once when it changes rather than at every
-// repaint. The model reports which rectangles it wrote, and a mark redrawn
-// in place writes mostly the same pixels again: only the reported rows are
-// compared, and only the boxes of the pixels that changed are repainted.
+// embeds and a scaled window samples), which the canvas converts through the
+// palette straight into the window's buffer (Writes). The model reports
+// which rectangles it wrote, and a mark redrawn in place writes mostly the
+// same pixels again: only the reported rows are compared, and only the
+// boxes of the pixels that changed are repainted.
 #pragma once
 
 #include <QImage>
@@ -34,13 +33,17 @@ class RasterView {
 
   // The palette indices, with the palette as the colour table.
   const QImage& image() const { return image_; }
-  // The same pixels in RGB.
-  const QImage& screen() const { return screen_; }
+  // Each index's pixel in a buffer of a format Writes accepts.
+  const Palette& palette() const { return palette_; }
+  // The buffers the palette's pixels are written into as they are: 32-bit
+  // RGB, with an opaque alpha or none.
+  static bool Writes(QImage::Format f) {
+    return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32_Premultiplied || f == QImage::Format_ARGB32;
+  }
 
  private:
   Palette palette_;
   QImage image_;
-  QImage screen_;
 };
 
 }  // namespace lesson::ui

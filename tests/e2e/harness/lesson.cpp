@@ -82,7 +82,7 @@ Lesson::Lesson(XServer& x, const std::string& work_dir, const std::string& cups_
     env.vars.push_back(e);
   }
   log_path_ = work_dir + "/app.log";
-  std::vector<std::string> argv{LESSON_APP_PATH};
+  std::vector<std::string> argv{start.program.empty() ? std::string(LESSON_APP_PATH) : start.program};
   argv.insert(argv.end(), start.args.begin(), start.args.end());
   app_ = std::make_unique<Child>(argv, env, log_path_);
 

@@ -37,6 +37,7 @@ int DarkestIn(const QImage& img, QRect box);
 
 // How a test starts the program and where it expects the window.
 struct LessonStart {
+  std::string program;            // another build of the program; empty: this one
   std::vector<std::string> args;  // after the program's name
   std::vector<std::string> env;   // "NAME=value", added to the usual ones
   // The size of the top-level window on the screen: the client area of 917 x
