@@ -3,7 +3,9 @@
 // frame, asks what changed since its last look (web_changes): the lesson's
 // own record of changes, as fixed-layout number records the page reads in
 // the module's memory, with the raster's changed rectangles converted to
-// RGBA in place, so the page copies only those. Requests to the page (the
+// RGBA in place, so the page copies only those (merged where fewer copies
+// cost less), and each overlay object's record saying which of its fields
+// changed, so the page writes only those. Requests to the page (the
 // name dialog, printing, a message, quitting) come with the frame they
 // belong to; their answers come back through web_answer and web_printed,
 // as the platform's continuations expect.
@@ -224,7 +226,9 @@ class WebPlatform : public Platform {
 // change, a run of fixed-size records in the session's memory, which the
 // page reads through typed views of the module's memory. Captions travel as
 // UTF-8 addresses, and only where a caption changed since the page was last
-// told it (0 where it did not). What the lesson asked of the page (the name
+// told it (0 where it did not): a label's by the change record's `before`, a
+// control's by the caption last sent, since the record keeps no `before` of
+// controls. What the lesson asked of the page (the name
 // dialog, print, messages, quit) and the title change seldom: they come as a
 // small JSON text, on the frames where they occur. The page learns the
 // fields' places from the layout (WriteFrameFormat), so both read one table.
