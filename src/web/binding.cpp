@@ -255,16 +255,23 @@ constexpr int kControlRecord = 6, kLineRecord = 10, kLabelRecord = 6, kPictureRe
 
 // The last field of an overlay record says which of its fields differ from
 // what the page was last told (the change record's `before`): bit k for the
-// record's field k + 1, so the page writes exactly those and keeps no copy
-// of what it shows. On the first report every bit is set.
+// k-th field after the object's index (the cursor's and the ring's records
+// have none), so the page writes exactly those and keeps no copy of what it
+// shows. On the first report every bit is set.
 constexpr std::int32_t kAllChanged = -1;
 
+// `shown` is the place of the field that says whether the object is shown:
+// a hidden object's other fields are written when it is shown again, all
+// of them, as the page drew nothing of it meanwhile.
 template <std::size_t N>
-std::int32_t ChangedFields(const std::array<double, N>& now, const std::array<double, N>& was) {
+std::int32_t ChangedFields(const std::array<double, N>& now, const std::array<double, N>& was, std::size_t shown = N) {
   std::int32_t bits = 0;
   for (std::size_t k = 0; k < N; ++k) {
     if (now[k] != was[k]) bits |= 1 << k;
   }
+  if (shown == N) return bits;
+  if (now[shown] == 0) return bits & (1 << shown);
+  if (was[shown] == 0) return kAllChanged;
   return bits;
 }
 
@@ -528,7 +535,7 @@ std::array<double, kLineRecord - 2> LineFields(const LineObject& l) {
 // page was told nothing yet.
 void Session::WriteLine(int i, const OverlayObject* before) {
   const auto now = LineFields(*lines_[static_cast<std::size_t>(i)]);
-  const std::int32_t changed = before ? ChangedFields(now, LineFields(std::get<LineObject>(*before))) : kAllChanged;
+  const std::int32_t changed = before ? ChangedFields(now, LineFields(std::get<LineObject>(*before)), 6) : kAllChanged;
   lineRecords_.push_back(double(i));
   lineRecords_.insert(lineRecords_.end(), now.begin(), now.end());
   lineRecords_.push_back(double(changed));
@@ -541,9 +548,13 @@ std::array<double, 3> LabelFields(const LabelObject& l) {
 void Session::WriteLabel(int i, const OverlayObject* before) {
   const LabelObject& l = *labels_[static_cast<std::size_t>(i)];
   const LabelObject* was = before ? &std::get<LabelObject>(*before) : nullptr;
-  // Bit 0 the caption, then the place and whether it is shown.
-  const std::int32_t changed =
-      was ? ChangedFields(LabelFields(l), LabelFields(*was)) << 1 | (l.caption != was->caption) : kAllChanged;
+  // Bit 0 the caption (kept up to date hidden or not), then the place and
+  // whether it is shown.
+  std::int32_t changed = kAllChanged;
+  if (was) {
+    const std::int32_t place = ChangedFields(LabelFields(l), LabelFields(*was), 2);
+    changed = (place == kAllChanged ? kAllChanged & ~1 : place << 1) | (l.caption != was->caption ? 1 : 0);
+  }
   std::int32_t caption = 0;
   if (changed & 1) {  // shown as plain text, whatever a pupil typed
     caption = static_cast<std::int32_t>(captions_.size() + 1);
@@ -680,7 +691,8 @@ const std::int32_t* Session::Changes() {
           return std::array<double, kShapeRecord - 1>{Shown(c.cx), Shown(c.cy), Shown(c.radius), double(c.shown)};
         };
         const auto now = fields(o.eraserCursor);
-        const std::int32_t changed = before ? ChangedFields(now, fields(std::get<ShapeObject>(*before))) : kAllChanged;
+        const std::int32_t changed =
+            before ? ChangedFields(now, fields(std::get<ShapeObject>(*before)), 3) : kAllChanged;
         std::copy(now.begin(), now.end(), shapeRecord_.begin());
         shapeRecord_.back() = double(changed);
         shape = true;
@@ -693,7 +705,8 @@ const std::int32_t* Session::Changes() {
               Shown(c.cx), Shown(c.cy), Shown(c.radius), double(r.width), double(ColourOf(r.colour)), double(c.shown)};
         };
         const auto now = fields(o.choiceRing);
-        const std::int32_t changed = before ? ChangedFields(now, fields(std::get<RingObject>(*before))) : kAllChanged;
+        const std::int32_t changed =
+            before ? ChangedFields(now, fields(std::get<RingObject>(*before)), 5) : kAllChanged;
         std::copy(now.begin(), now.end(), ringRecord_.begin());
         ringRecord_.back() = double(changed);
         ring = true;
