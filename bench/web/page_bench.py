@@ -27,7 +27,10 @@ frames slower: read the shares, not the totals, from such a run.
 The same drag is also measured on a floor page, which takes the pointer
 as the lesson's drawing area does and asks for an animation frame on every
 move, doing nothing in it: what a frame costs this browser and this
-harness when the page does no work of its own.
+harness when the page does no work of its own; and on a painting floor,
+the same page with a canvas of the raster's size to which each frame puts
+as many pixels as the lesson's raster changes in a frame of this drag (at
+the median), as one block: the least a page that shows the drag pays.
 
 Usage: page_bench.py PAGE [MOVES] [--step MODULE] [--breakdown]
 """
@@ -189,17 +192,39 @@ def analyse(window, reads, events):
     return per_frame, intervals, dropped, kinds
 
 
+# The painting floor's change a frame: as many pixels as the lesson's
+# raster changes in a frame of this drag at the median (its rectangles
+# counted pixel by pixel), put as one block.
+PAINT_W, PAINT_H = 200, 192
+
 FLOOR_PAGE = """<!DOCTYPE html><meta charset="utf-8"><title>floor</title>
 <style>html, body { margin: 0; height: 100%%; overflow: hidden; }
-#area { position: absolute; left: %dpx; top: %dpx; width: 802px; height: 626px; background: #fff; touch-action: none; }</style>
+#area { position: absolute; left: %dpx; top: %dpx; width: 802px; height: 626px; background: #fff; touch-action: none; }
+canvas { position: absolute; left: 0; top: 0; }</style>
 <div id="area"></div>
 <script>
 const area = document.getElementById('area');
-let scheduled = false;
+const painting = %s;
+let scheduled = false, frame = null;
+if (painting) {
+  const canvas = document.createElement('canvas');
+  canvas.width = 802;
+  canvas.height = 626;
+  area.appendChild(canvas);
+  const ctx = canvas.getContext('2d');
+  // Two shades in turn, so every frame changes the pixels it puts.
+  const shades = [255, 192].map((v) => {
+    const image = new ImageData(%d, %d);
+    image.data.fill(v);
+    return image;
+  });
+  let k = 0;
+  frame = () => ctx.putImageData(shades[++k %% 2], 100, 100);
+}
 area.addEventListener('pointerdown', (e) => area.setPointerCapture(e.pointerId));
 area.addEventListener('pointermove', (e) => {
   area.getBoundingClientRect();
-  if (!scheduled) { scheduled = true; requestAnimationFrame(() => { scheduled = false; }); }
+  if (!scheduled) { scheduled = true; requestAnimationFrame(() => { scheduled = false; if (frame) frame(); }); }
 });
 document.documentElement.dataset.ready = 'true';
 requestAnimationFrame(() => performance.mark('lesson-first-frame'));
@@ -207,9 +232,11 @@ requestAnimationFrame(() => performance.mark('lesson-first-frame'));
 """
 
 
-def floor_page():
+def floor_page(painting):
+    """The floor page; `painting`, it also puts a block of the raster's
+    size of change to a canvas of the raster's size every frame."""
     f = tempfile.NamedTemporaryFile("w", suffix=".html", prefix="lesson-floor-", delete=False, encoding="utf-8")
-    f.write(FLOOR_PAGE % (harness.AREA_LEFT, harness.AREA_TOP))
+    f.write(FLOOR_PAGE % (harness.AREA_LEFT, harness.AREA_TOP, "true" if painting else "false", PAINT_W, PAINT_H))
     f.close()
     return f.name
 
@@ -247,11 +274,13 @@ def main():
     try:
         if module:
             print(drag_step(driver, module), "(in Chromium)")
-        floor = floor_page()
-        first_frame(driver, floor)
-        harness.settle(driver)
-        floor_frames = analyse(*drag(driver, moves))[0]
-        os.unlink(floor)
+        floors = []
+        for painting in (False, True):
+            floor = floor_page(painting)
+            first_frame(driver, floor)
+            harness.settle(driver)
+            floors.append(analyse(*drag(driver, moves))[0])
+            os.unlink(floor)
         opens = [first_frame(driver, page) for _ in range(5)]
         harness.settle(driver)
         if breakdown:
@@ -273,9 +302,11 @@ def main():
           (moves, (window[1] - window[0]) / 1e6, len(per_frame), refresh))
     print("main-thread time a frame: median %.2f ms (target at most 1 ms; %.0f %% of the interval), "
           "max %.2f ms (target at most 3 ms)" % (med, 100 * med / refresh, worst))
-    fmed, fworst = statistics.median(floor_frames), max(floor_frames)
-    print("  the floor page, same drag: median %.2f ms, max %.2f ms; the lesson / the floor: median %.2f, max %.2f" %
-          (fmed, fworst, med / fmed, worst / fworst))
+    for what, frames in (("the floor page", floors[0]),
+                         ("the painting floor (also %d x %d canvas pixels put a frame)" % (PAINT_W, PAINT_H), floors[1])):
+        fmed, fworst = statistics.median(frames), max(frames)
+        print("  %s, same drag: median %.2f ms, max %.2f ms; the lesson / it: median %.2f, max %.2f" %
+              (what, fmed, fworst, med / fmed, worst / fworst))
     print("frames dropped during the drag: %d (target 0; the moments the trace is read are left out)" % dropped)
     if breakdown:
         print("where a frame's main-thread time goes (ms a frame, nested kinds inside the ones that hold them):")

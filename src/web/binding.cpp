@@ -3,7 +3,9 @@
 // frame, asks what changed since its last look (web_changes): the lesson's
 // own record of changes, as fixed-layout number records the page reads in
 // the module's memory, with the raster's changed rectangles converted to
-// RGBA in place, so the page copies only those. Requests to the page (the
+// RGBA in place, so the page copies only those (merged where fewer copies
+// cost less), and each overlay object's record saying which of its fields
+// changed, so the page writes only those. Requests to the page (the
 // name dialog, printing, a message, quitting) come with the frame they
 // belong to; their answers come back through web_answer and web_printed,
 // as the platform's continuations expect.
@@ -224,7 +226,9 @@ class WebPlatform : public Platform {
 // change, a run of fixed-size records in the session's memory, which the
 // page reads through typed views of the module's memory. Captions travel as
 // UTF-8 addresses, and only where a caption changed since the page was last
-// told it (0 where it did not). What the lesson asked of the page (the name
+// told it (0 where it did not): a label's by the change record's `before`, a
+// control's by the caption last sent, since the record keeps no `before` of
+// controls. What the lesson asked of the page (the name
 // dialog, print, messages, quit) and the title change seldom: they come as a
 // small JSON text, on the frames where they occur. The page learns the
 // fields' places from the layout (WriteFrameFormat), so both read one table.
@@ -232,22 +236,44 @@ enum Field : int {
   kControls,
   kControlsAt,  // Int32: index, enabled, visible, on, bold, caption
   kLines,
-  kLinesAt,  // Float64: index, x1, y1, x2, y2, colour, width, visible, square caps
+  kLinesAt,  // Float64: index, x1, y1, x2, y2, colour, width, visible, square caps, changed
   kLabels,
-  kLabelsAt,  // Int32: index, caption, left, top, visible
+  kLabelsAt,  // Int32: index, caption, left, top, visible, changed
   kPictures,
-  kPicturesAt,  // Int32: index, left, top
+  kPicturesAt,  // Int32: index, left, top, changed
   kShape,
-  kShapeAt,  // Float64: cx, cy, radius, shown (one record, or none)
+  kShapeAt,  // Float64: cx, cy, radius, shown, changed (one record, or none)
   kRing,
-  kRingAt,  // Float64: cx, cy, radius, width, colour, shown
+  kRingAt,  // Float64: cx, cy, radius, width, colour, shown, changed
   kRects,
   kRectsAt,   // Int32: left, top, width, height
   kRequests,  // the JSON text's address, or 0
   kFieldCount
 };
-constexpr int kControlRecord = 6, kLineRecord = 9, kLabelRecord = 5, kPictureRecord = 3, kShapeRecord = 4,
-              kRingRecord = 6, kRectRecord = 4;
+constexpr int kControlRecord = 6, kLineRecord = 10, kLabelRecord = 6, kPictureRecord = 4, kShapeRecord = 5,
+              kRingRecord = 7, kRectRecord = 4;
+
+// The last field of an overlay record says which of its fields differ from
+// what the page was last told (the change record's `before`): bit k for the
+// k-th field after the object's index (the cursor's and the ring's records
+// have none), so the page writes exactly those and keeps no copy of what it
+// shows. On the first report every bit is set.
+constexpr std::int32_t kAllChanged = -1;
+
+// `shown` is the place of the field that says whether the object is shown:
+// a hidden object's other fields are written when it is shown again, all
+// of them, as the page drew nothing of it meanwhile.
+template <std::size_t N>
+std::int32_t ChangedFields(const std::array<double, N>& now, const std::array<double, N>& was, std::size_t shown = N) {
+  std::int32_t bits = 0;
+  for (std::size_t k = 0; k < N; ++k) {
+    if (now[k] != was[k]) bits |= 1 << k;
+  }
+  if (shown == N) return bits;
+  if (now[shown] == 0) return bits & (1 << shown);
+  if (was[shown] == 0) return kAllChanged;
+  return bits;
+}
 
 std::int32_t AddressOf(const void* p) { return static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(p)); }
 
@@ -283,7 +309,6 @@ class Session {
       if (first < 0) first = static_cast<int>(labels_.size()) - id.index;
       labels_.push_back(&l);
     });
-    labelSent_.resize(labels_.size());
   }
 
   std::uint8_t* Rgba() { return reinterpret_cast<std::uint8_t*>(rgba_.data()); }
@@ -297,7 +322,9 @@ class Session {
   static constexpr std::size_t kKinds = static_cast<std::size_t>(OverlayKind::ChoiceRing) + 1;
 
   void WriteControl(Ctl c);
-  void WriteLabel(int i);
+  void WriteLine(int i, const OverlayObject* before);
+  void WriteLabel(int i, const OverlayObject* before);
+  void WritePicture(int i, const PictureObject& p, const OverlayObject* before);
   void WriteRaster(const std::vector<PixelRect>& rects);
   // Where the page is told `caption`: its offset in captions_ plus one, or
   // 0 when the page was last told the same.
@@ -311,11 +338,11 @@ class Session {
   std::vector<const LabelObject*> labels_;
   std::array<int, kKinds> lineStart_ = MakeStarts(), labelStart_ = MakeStarts();
   std::array<std::optional<std::string>, kControlCount> controlSent_;
-  std::vector<std::optional<std::string>> labelSent_;
 
   std::array<std::int32_t, kFieldCount> header_{};
   std::vector<std::int32_t> controlRecords_, labelRecords_, pictureRecords_, rectRecords_;
   std::vector<double> lineRecords_;
+  std::vector<std::pair<PixelRect, long>> merged_;  // the copies to the canvas, with the pixels they stand for
   std::array<double, kShapeRecord> shapeRecord_{};
   std::array<double, kRingRecord> ringRecord_{};
   std::string captions_;  // the changed captions of this frame, each ended by a NUL
@@ -498,24 +525,96 @@ void Session::WriteControl(Ctl c) {
   controlRecords_.insert(controlRecords_.end(), {i, s.enabled, s.visible, on, s.bold, caption});
 }
 
-void Session::WriteLabel(int i) {
-  const LabelObject& l = *labels_[static_cast<std::size_t>(i)];
-  const std::int32_t caption = Caption(labelSent_[static_cast<std::size_t>(i)], l.caption);  // shown as plain text
-  if (caption != 0) captionSlots_.emplace_back(&labelRecords_, labelRecords_.size() + 1);
-  labelRecords_.insert(labelRecords_.end(), {i, caption, WholePixel(l.left), WholePixel(l.top), l.visible});
+std::array<double, kLineRecord - 2> LineFields(const LineObject& l) {
+  const LineStroke s = StrokeOf(l);
+  return {Shown(s.x1),     Shown(s.y1),       Shown(s.x2),         Shown(s.y2), double(ColourOf(l.color)),
+          double(s.width), double(l.visible), double(s.squareCaps)};
 }
 
-// Exactly the rectangles the lesson reports, converted to RGBA.
+// `before` is the object as the page was last told of it, or null when the
+// page was told nothing yet.
+void Session::WriteLine(int i, const OverlayObject* before) {
+  const auto now = LineFields(*lines_[static_cast<std::size_t>(i)]);
+  const std::int32_t changed = before ? ChangedFields(now, LineFields(std::get<LineObject>(*before)), 6) : kAllChanged;
+  lineRecords_.push_back(double(i));
+  lineRecords_.insert(lineRecords_.end(), now.begin(), now.end());
+  lineRecords_.push_back(double(changed));
+}
+
+std::array<double, 3> LabelFields(const LabelObject& l) {
+  return {double(WholePixel(l.left)), double(WholePixel(l.top)), double(l.visible)};
+}
+
+void Session::WriteLabel(int i, const OverlayObject* before) {
+  const LabelObject& l = *labels_[static_cast<std::size_t>(i)];
+  const LabelObject* was = before ? &std::get<LabelObject>(*before) : nullptr;
+  // Bit 0 the caption (kept up to date hidden or not), then the place and
+  // whether it is shown.
+  std::int32_t changed = kAllChanged;
+  if (was) {
+    const std::int32_t place = ChangedFields(LabelFields(l), LabelFields(*was), 2);
+    changed = (place == kAllChanged ? kAllChanged & ~1 : place << 1) | (l.caption != was->caption ? 1 : 0);
+  }
+  std::int32_t caption = 0;
+  if (changed & 1) {  // shown as plain text, whatever a pupil typed
+    caption = static_cast<std::int32_t>(captions_.size() + 1);
+    captions_.append(l.caption);
+    captions_.push_back('\0');
+    captionSlots_.emplace_back(&labelRecords_, labelRecords_.size() + 1);
+  }
+  labelRecords_.insert(labelRecords_.end(), {i, caption, WholePixel(l.left), WholePixel(l.top), l.visible, changed});
+}
+
+void Session::WritePicture(int i, const PictureObject& p, const OverlayObject* before) {
+  const std::array<double, 2> now{double(WholePixel(p.left)), double(WholePixel(p.top))};
+  std::int32_t changed = kAllChanged;
+  if (before) {
+    const PictureObject& was = std::get<PictureObject>(*before);
+    changed = ChangedFields(now, {double(WholePixel(was.left)), double(WholePixel(was.top))});
+  }
+  pictureRecords_.insert(pictureRecords_.end(), {i, WholePixel(p.left), WholePixel(p.top), changed});
+}
+
+// A copy to the page's canvas costs about as much as this many pixels
+// more (putImageData in Chromium): two rectangles are copied as one where
+// their bounding box adds fewer pixels than that.
+constexpr long kPixelsPerCopy = 3072;
+
+long Area(const PixelRect& r) { return static_cast<long>(r.width) * r.height; }
+
+PixelRect Bounding(const PixelRect& a, const PixelRect& b) {
+  const int left = std::min(a.left, b.left), top = std::min(a.top, b.top);
+  return {left, top, std::max(a.left + a.width, b.left + b.width) - left,
+          std::max(a.top + a.height, b.top + b.height) - top};
+}
+
+// The rectangles the lesson reports, converted to RGBA; the page copies
+// them to its canvas merged where fewer, larger copies cost less. Every
+// pixel of rgba_ is the raster's as last reported, so a merged rectangle
+// copies the right pixels between its parts too.
 void Session::WriteRaster(const std::vector<PixelRect>& rects) {
   const Raster& raster = lesson_.raster();
+  merged_.clear();
   for (const PixelRect& r : rects) {
     for (int y = r.top; y < r.top + r.height; ++y) {
       const std::uint8_t* src = raster.Row(y) + r.left;
       std::uint32_t* dst = rgba_.data() + static_cast<std::size_t>(y) * raster.Width() + r.left;
       for (int x = 0; x < r.width; ++x) dst[x] = palette_[src[x]];
     }
-    rectRecords_.insert(rectRecords_.end(), {r.left, r.top, r.width, r.height});
+    // The lesson's rectangles do not overlap, and a merged one stands for
+    // the area of its parts; one that grows is tried against the rest again.
+    std::pair<PixelRect, long> next{r, Area(r)};
+    for (std::size_t k = merged_.size(); k-- > 0;) {
+      const PixelRect u = Bounding(merged_[k].first, next.first);
+      if (Area(u) - merged_[k].second - next.second < kPixelsPerCopy) {
+        next = {u, merged_[k].second + next.second};
+        merged_.erase(merged_.begin() + static_cast<std::ptrdiff_t>(k));
+        k = merged_.size();
+      }
+    }
+    merged_.push_back(next);
   }
+  for (const auto& [m, area] : merged_) rectRecords_.insert(rectRecords_.end(), {m.left, m.top, m.width, m.height});
 }
 
 void Session::WriteRequests(bool title) {
@@ -573,41 +672,48 @@ const std::int32_t* Session::Changes() {
 
   const Overlay& o = lesson_.overlay();
   bool shape = false, ring = false;
-  for (const OverlayId& id : ch.overlay) {
+  // The set of lines and labels is fixed once the lesson has loaded (the
+  // page's elements are made for it), so only the first report holds
+  // objects the page was never told of.
+  for (std::size_t n = 0; n < ch.overlay.size(); ++n) {
+    const OverlayId id = ch.overlay[n];
+    const OverlayObject* before = ch.everything ? nullptr : &ch.before[n];
     const auto kind = static_cast<std::size_t>(id.kind);
     switch (id.kind) {
       case OverlayKind::VertexLetter:
       case OverlayKind::MarkLetter:
-      case OverlayKind::NameLabel: WriteLabel(labelStart_[kind] + id.index); break;
-      case OverlayKind::PictureL:
-      case OverlayKind::PictureM: {
-        const PictureObject& p = id.kind == OverlayKind::PictureL ? o.pictureL : o.pictureM;
-        pictureRecords_.insert(pictureRecords_.end(),
-                               {id.kind == OverlayKind::PictureL ? 0 : 1, WholePixel(p.left), WholePixel(p.top)});
+      case OverlayKind::NameLabel: WriteLabel(labelStart_[kind] + id.index, before); break;
+      case OverlayKind::PictureL: WritePicture(0, o.pictureL, before); break;
+      case OverlayKind::PictureM: WritePicture(1, o.pictureM, before); break;
+      case OverlayKind::EraserCursor: {
+        const auto fields = [](const ShapeObject& s) {
+          const CursorCircle c = CircleOf(s);
+          return std::array<double, kShapeRecord - 1>{Shown(c.cx), Shown(c.cy), Shown(c.radius), double(c.shown)};
+        };
+        const auto now = fields(o.eraserCursor);
+        const std::int32_t changed =
+            before ? ChangedFields(now, fields(std::get<ShapeObject>(*before)), 3) : kAllChanged;
+        std::copy(now.begin(), now.end(), shapeRecord_.begin());
+        shapeRecord_.back() = double(changed);
+        shape = true;
         break;
       }
-      case OverlayKind::EraserCursor: shape = true; break;
-      case OverlayKind::ChoiceRing: ring = true; break;
-      default: {
-        const int i = lineStart_[kind] + id.index;
-        const LineObject& l = *lines_[static_cast<std::size_t>(i)];
-        const LineStroke s = StrokeOf(l);
-        lineRecords_.insert(lineRecords_.end(),
-                            {double(i), Shown(s.x1), Shown(s.y1), Shown(s.x2), Shown(s.y2), double(ColourOf(l.color)),
-                             double(s.width), double(l.visible), double(s.squareCaps)});
+      case OverlayKind::ChoiceRing: {
+        const auto fields = [](const RingObject& r) {
+          const CursorCircle c = RingOf(r);
+          return std::array<double, kRingRecord - 1>{
+              Shown(c.cx), Shown(c.cy), Shown(c.radius), double(r.width), double(ColourOf(r.colour)), double(c.shown)};
+        };
+        const auto now = fields(o.choiceRing);
+        const std::int32_t changed =
+            before ? ChangedFields(now, fields(std::get<RingObject>(*before)), 5) : kAllChanged;
+        std::copy(now.begin(), now.end(), ringRecord_.begin());
+        ringRecord_.back() = double(changed);
+        ring = true;
         break;
       }
+      default: WriteLine(lineStart_[kind] + id.index, before); break;
     }
-  }
-  if (shape) {
-    const CursorCircle c = CircleOf(o.eraserCursor);
-    shapeRecord_ = {Shown(c.cx), Shown(c.cy), Shown(c.radius), double(c.shown)};
-  }
-  if (ring) {
-    const RingObject& r = o.choiceRing;
-    const CursorCircle c = RingOf(r);
-    ringRecord_ = {Shown(c.cx),    Shown(c.cy), Shown(c.radius), double(r.width), double(ColourOf(r.colour)),
-                   double(c.shown)};
   }
 
   WriteRaster(ch.raster);

@@ -319,7 +319,7 @@
       if (d.opaque) lab.style.background = d.back;
       applyFont(lab, d.style, d.style.bold);
       lab.addEventListener('pointerdown', keep);
-      L.labels.push({ root: lab, d, caption: null, stretch: faceStretch[d.style.face] });
+      L.labels.push({ root: lab, d, stretch: faceStretch[d.style.face] });
     });
     layout.pictures.forEach((d, i) => {
       const img = el('img', 'picture', area);
@@ -449,10 +449,24 @@
     requestAnimationFrame(frame);
   }
 
+  // Where the raster lies in the viewport, asked of the browser only after
+  // what can move it (the fit, a scroll, full screen): asking on every move
+  // would make the browser lay out the page again for each, after the
+  // frame before had moved the letters.
+  function rasterRect() {
+    const L = lesson;
+    if (!L.rect) L.rect = L.raster.getBoundingClientRect();
+    return L.rect;
+  }
+
+  function forgetRect() {
+    if (lesson) lesson.rect = null;
+  }
+
   // The pointer in the drawing area's window pixels, as a real number,
   // whatever the window's scale: the lesson takes the pixel under it.
-  function areaPoint(e, r) {
-    r = r || lesson.raster.getBoundingClientRect();
+  function areaPoint(e) {
+    const r = rasterRect();
     const scale = r.width / lesson.raster.width;
     return [(e.clientX - r.left) / scale, (e.clientY - r.top) / scale];
   }
@@ -462,8 +476,7 @@
   // window gets each motion the window system sends.
   function moves(e, each) {
     const list = e.getCoalescedEvents ? e.getCoalescedEvents() : [];
-    const r = lesson.raster.getBoundingClientRect();
-    for (const m of list.length ? list : [e]) each(m, areaPoint(m, r));
+    for (const m of list.length ? list : [e]) each(m, areaPoint(m));
   }
 
   // Mouse and pen: what the browser reports goes to the lesson as it comes;
@@ -472,6 +485,8 @@
   // is held comes as a move that names it.
   function pointer(e, type) {
     if (!lesson || lesson.ended) return;
+    // Each gesture starts from where the raster lies now, whatever moved it since.
+    if (type === 'down') forgetRect();
     if (e.pointerType === 'touch') return touch(e, type);
     if (!e.isPrimary) return;
     e.preventDefault();
@@ -524,7 +539,8 @@
   // addresses and, per kind of change, fixed-size number records (the
   // layout's `frame` names the fields and sizes). The only text is a caption
   // that changed and, on the frames that have them, the lesson's requests.
-  // Each object is found by its index; what is already shown is not set again.
+  // Each object is found by its index; of an overlay object only the fields
+  // the module marks as changed are written.
   function frame() {
     const L = lesson;
     if (!L || L.ended) return;
@@ -540,23 +556,23 @@
     }
     for (let k = 0, n = M.HEAP32[h + F.lines], at = M.HEAP32[h + F.linesAt] >> 3; k < n; ++k, at += F.lineSize) {
       const D = M.HEAPF64;
-      showLine(L.lines[D[at]], D[at + 1], D[at + 2], D[at + 3], D[at + 4], D[at + 5], D[at + 6], D[at + 7] !== 0, D[at + 8] !== 0);
+      showLine(L.lines[D[at]], D, at, D[at + 9]);
     }
     for (let k = 0, n = M.HEAP32[h + F.labels], at = M.HEAP32[h + F.labelsAt] >> 2; k < n; ++k, at += F.labelSize) {
       const I = M.HEAP32;
-      showLabel(L.labels[I[at]], text(I[at + 1]), I[at + 2], I[at + 3], I[at + 4] !== 0);
+      showLabel(L.labels[I[at]], text(I[at + 1]), I[at + 2], I[at + 3], I[at + 4] !== 0, I[at + 5]);
     }
     for (let k = 0, n = M.HEAP32[h + F.pictures], at = M.HEAP32[h + F.picturesAt] >> 2; k < n; ++k, at += F.pictureSize) {
       const I = M.HEAP32;
-      moveTo(L.pictures[I[at]], I[at + 1], I[at + 2]);
+      if (I[at + 3]) move(L.pictures[I[at]], I[at + 1], I[at + 2]);
     }
     if (M.HEAP32[h + F.shape]) {
       const at = M.HEAP32[h + F.shapeAt] >> 3, D = M.HEAPF64;
-      showShape(L.shape, D[at], D[at + 1], D[at + 2], D[at + 3] !== 0);
+      showCircle(L.shape, D, at, SHAPE_FIELDS, D[at + 4]);
     }
     if (M.HEAP32[h + F.ring]) {
       const at = M.HEAP32[h + F.ringAt] >> 3, D = M.HEAPF64;
-      showRing(L.ring, D[at], D[at + 1], D[at + 2], D[at + 3], D[at + 4], D[at + 5] !== 0);
+      showCircle(L.ring, D, at, RING_FIELDS, D[at + 6]);
     }
     const rects = M.HEAP32[h + F.rects];
     if (rects) {
@@ -569,29 +585,41 @@
   // A colour of the module's records (0xRRGGBB) as the page writes it.
   function colourOf(n) { return '#' + n.toString(16).padStart(6, '0'); }
 
-  // Sets an attribute only when it differs from what was set last.
-  function setOnce(e, shown, name, value) {
-    if (shown[name] === value) return;
-    shown[name] = value;
-    e.setAttribute(name, value);
-  }
-
-  function showDisplay(e, visible) {
-    const display = visible ? '' : 'none';
-    if (e.shownDisplay !== display) e.style.display = e.shownDisplay = display;
-  }
-
   function showHidden(e, hidden) {
     if (e.hidden !== hidden) e.hidden = hidden;
   }
 
-  // An overlay element at its place, moved only when the place or its squeeze changed.
-  function moveTo(e, left, top) {
-    if (e.shownLeft === left && e.shownTop === top && e.shownSqueeze === e.squeeze) return;
-    e.shownLeft = left;
-    e.shownTop = top;
-    e.shownSqueeze = e.squeeze;
-    move(e, left, top);
+  // The overlay's records end in a field that says which of the others
+  // differ from what the page was last told: bit k for the field k after
+  // the record's first. The page writes exactly those, so it keeps no copy
+  // of what it shows to compare with.
+  const changed = (bits, k) => (bits & (1 << k)) !== 0;
+
+  // An SVG element's attributes from a record's fields, in this order; the
+  // one named null is whether the element is shown, a colour is a number.
+  function showFields(e, D, at, fields, bits) {
+    for (let k = 0; k < fields.length; ++k) {
+      if (!changed(bits, k)) continue;
+      const [name, as] = fields[k];
+      const v = D[at + k];
+      if (name === null) e.style.display = v !== 0 ? '' : 'none';
+      else e.setAttribute(name, as ? as(v) : v);
+    }
+  }
+
+  // Lines come as they are stroked: ends, colour, width, whether shown and caps.
+  const LINE_FIELDS = [['x1'], ['y1'], ['x2'], ['y2'], ['stroke', colourOf], ['stroke-width'], [null],
+    ['stroke-linecap', (square) => (square ? 'square' : 'round')]];
+  function showLine(l, D, at, bits) {
+    showFields(l, D, at + 1, LINE_FIELDS, bits);
+  }
+
+  // The eraser cursor as it is drawn (a circle, 1 pixel wide) and the ring
+  // around the chosen vertex.
+  const SHAPE_FIELDS = [['cx'], ['cy'], ['r'], [null]];
+  const RING_FIELDS = [['cx'], ['cy'], ['r'], ['stroke-width'], ['stroke', colourOf], [null]];
+  function showCircle(circle, D, at, fields, bits) {
+    showFields(circle, D, at, fields, bits);
   }
 
   // `caption` is null where it did not change since the module last told it.
@@ -613,62 +641,28 @@
       // A hidden label's box waits until it is shown: no one sees it before.
       if (c.kind === 'label' && visible) showWindowLabel(s, i, bold, caption);
       // A mode button is a toggle, its state the bold type; the rest act once.
-      if (c.mode) setOnce(s.root, s, 'aria-pressed', bold ? 'true' : 'false');
+      if (c.mode) {
+        const pressed = bold ? 'true' : 'false';
+        if (s.root.getAttribute('aria-pressed') !== pressed) s.root.setAttribute('aria-pressed', pressed);
+      }
     }
     showHidden(s.root, !visible);
   }
 
-  // Lines come as they are stroked: ends, width and caps.
-  function showLine(l, x1, y1, x2, y2, colour, width, visible, square) {
-    if (visible) {
-      const shown = l.shown || (l.shown = {});
-      setOnce(l, shown, 'x1', x1);
-      setOnce(l, shown, 'y1', y1);
-      setOnce(l, shown, 'x2', x2);
-      setOnce(l, shown, 'y2', y2);
-      setOnce(l, shown, 'stroke', colourOf(colour));
-      setOnce(l, shown, 'stroke-width', width);
-      setOnce(l, shown, 'stroke-linecap', square ? 'square' : 'round');
-    }
-    showDisplay(l, visible);
-  }
-
-  // `caption` is null where it did not change since the module last told it.
-  function showLabel(s, caption, left, top, visible) {
+  // A letter or the name label: `caption` is null where it did not change;
+  // `bits` says which of the caption, the place (left, top) and whether it
+  // is shown did.
+  function showLabel(s, caption, left, top, visible, bits) {
     const d = s.d;
-    if (caption !== null && s.caption !== caption) {
+    if (caption !== null) {
       s.root.textContent = caption;  // plain text, whatever a pupil typed
-      s.caption = caption;
       // An empty label keeps its layout width (the name label's white patch).
       const box = captionBox(d.style, d.style.bold, s.stretch, caption, d.emptyWidth);
       fitCaption(s.root, box, s.stretch, box.width, box.height);
     }
-    // A hidden letter is moved when it is shown again (its record has its place).
-    if (visible) moveTo(s.root, left, top);
-    showHidden(s.root, !visible);
-  }
-
-  // The eraser cursor as it is drawn: a circle, 1 pixel wide.
-  function showShape(circle, cx, cy, r, shown) {
-    if (shown) {
-      const was = circle.shown || (circle.shown = {});
-      setOnce(circle, was, 'cx', cx);
-      setOnce(circle, was, 'cy', cy);
-      setOnce(circle, was, 'r', r);
-    }
-    showDisplay(circle, shown);
-  }
-
-  function showRing(circle, cx, cy, radius, width, colour, shown) {
-    if (shown) {
-      const was = circle.shown || (circle.shown = {});
-      setOnce(circle, was, 'cx', cx);
-      setOnce(circle, was, 'cy', cy);
-      setOnce(circle, was, 'r', radius);
-      setOnce(circle, was, 'stroke', colourOf(colour));
-      setOnce(circle, was, 'stroke-width', width);
-    }
-    showDisplay(circle, shown);
+    // The squeeze is part of the transform: a new caption moves it too.
+    if (caption !== null || changed(bits, 1) || changed(bits, 2)) move(s.root, left, top);
+    if (changed(bits, 3)) s.root.hidden = !visible;
   }
 
   // The module converted the changed pixels in place; only their boxes are
@@ -822,6 +816,7 @@
     const left = Math.max(0, (vw - w) / 2), top = Math.max(0, (vh - h) / 2);
     lesson.win.style.transform = 'translate(' + left + 'px,' + top + 'px) scale(' + scale + ')';
     document.documentElement.classList.toggle('zoomed', w > vw + 0.5 || h > vh + 0.5);
+    forgetRect();
   }
 
   // --- Start ------------------------------------------------------------------------
@@ -877,6 +872,12 @@
     page.ended.querySelector('button').addEventListener('click', start);
     openedRatio = window.devicePixelRatio || 1;
     window.addEventListener('resize', fit);
+    // A scroll of the enlarged stage or the page moves the raster under the pointer.
+    document.addEventListener('scroll', forgetRect, { capture: true, passive: true });
+    window.addEventListener('scroll', forgetRect, { passive: true });
+    document.addEventListener('fullscreenchange', forgetRect);
+    document.addEventListener('webkitfullscreenchange', forgetRect);
+    if (window.visualViewport) window.visualViewport.addEventListener('resize', forgetRect);
     window.addEventListener('blur', endGesture);
     window.addEventListener('beforeprint', preparePrint);
     window.addEventListener('afterprint', printDone);

@@ -313,6 +313,51 @@ class BrowserZoom(PageTest):
         self.assertEqual([round(v) for v in self.window_box()], [0, 0, WINDOW_W])
 
 
+    def test_a_stroke_stays_under_the_pointer_while_the_window_is_refitted_zoomed_and_scrolled(self):
+        needs(self.driver, "pixel-ratio")
+        self.input.click_client(*MEMO)
+        self.input.click_client(*THICK_RED)
+        settle(self.driver)
+        pen = self.input
+        pen.press_canvas(100, 100)
+        settle(self.driver)
+        pen.glide_canvas(100, 100, 100, 140)
+
+        def then(width, height, ratio, what):
+            """The viewport changed with the button held; the pen as the window now lies."""
+            settle(self.driver)
+            self.driver.set_viewport(width, height, ratio)
+            wait_for(self.driver, lambda: self.driver.execute_script("return innerWidth") == width, what=what)
+            settle(self.driver)
+            left, top, shown = self.window_box()
+            moved = Input(self.driver, shown / WINDOW_W, (left, top))
+            moved.held = pen.held
+            return moved
+
+        # A smaller browser window (a tablet turned): the window is fitted to it again.
+        pen = then(WINDOW_W * 2 // 3, WINDOW_H * 2 // 3, 1, "the smaller viewport")
+        pen.glide_canvas(250, 100, 250, 145)
+        # Then zoomed to 200 %: the window at its own size, the stage scrolling.
+        pen = then(WINDOW_W // 2, WINDOW_H // 2, 2, "the zoomed viewport")
+        pen.glide_canvas(150, 150, 150, 195)
+        # A scroll (the wheel, the button still held) moves the raster 200 pixels left under the pointer.
+        settle(self.driver)
+        self.driver.execute_script("document.getElementById('stage').scrollLeft = 200;")
+        settle(self.driver)
+        scrolled = Input(self.driver, 1.0, (-200, 0))
+        scrolled.held = pen.held
+        scrolled.glide_canvas(350, 200, 350, 245)
+        scrolled.release_canvas(350, 245)
+        settle(self.driver)
+        # Each part of the stroke goes down the column the pointer went down.
+        for what, x, top in (("after the refit", 250, 110), ("after the zoom", 150, 160),
+                             ("after the scroll", 350, 210)):
+            column = [row[0] for row in raster_pixels(self.driver, x, top, 1, 30)]
+            red = sum(1 for c in column if c == (255, 0, 0))
+            self.assertEqual(red, 30, "the stroke %s is not under the pointer (canvas x %d): %d of 30 red" %
+                             (what, x, red))
+
+
 class FullScreen(PageTest):
     def test_full_screen_fills_the_screen_and_returns(self):
         needs(self.driver, "fullscreen")

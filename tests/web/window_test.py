@@ -3,9 +3,11 @@ and after mouse and finger input, the same points the desktop window's
 tests look at."""
 import unittest
 
-from harness import (ANGLE, EXIT, GRID, INITIAL_SCREEN, LINE, MEMO, PRINT, SLOT_MARK_1, SLOT_MARK_2, THIN_ERASER, Input, PageTest,
-                     click_element, describe, is_blue, is_dark, is_grid_grey, is_red, is_rgb, is_white, needs, settle,
-                     wait_for)
+from PIL import ImageChops
+
+from harness import (ANGLE, AREA_LEFT, AREA_TOP, EXIT, GRID, INITIAL_SCREEN, LINE, MEMO, PRINT, SLOT_MARK_1, SLOT_MARK_2,
+                     THIN_ERASER, Input, PageTest, click_element, describe, is_blue, is_dark, is_grid_grey,
+                     is_red, is_rgb, is_white, needs, open_page, settle, wait_for)
 
 
 def grid_shown(s):
@@ -150,6 +152,32 @@ class Dragging(PageTest):
         self.assertGreater(s.count_client(846, 144, 48, 48, is_dark), 30, "no measure of a on the screen")
         self.assertGreater(s.count_client(846, 304, 48, 48, is_red), 30, "no measure of c on the screen")
         self.input.click_client(*ANGLE)
+
+    def test_constructions_shown_after_a_drag_stand_where_they_would_had_they_been_shown_before(self):
+        boxes = ['[data-name="Check4(%d)"] input' % i for i in range(3)]
+        area = (AREA_LEFT, AREA_TOP, AREA_LEFT + 780, AREA_TOP + 600)
+        shots = {}
+        for shown_first in (True, False):
+            open_page(self.driver)
+            if shown_first:
+                for b in boxes:
+                    click_element(self.driver, b)
+            self.input.drag_canvas((300, 390), (400, 340))  # C, kept 40 px above the pointer
+            if not shown_first:
+                shots["hidden"] = self.shot().image.crop(area)
+                for b in boxes:
+                    click_element(self.driver, b)
+            shots[shown_first] = self.shot().image.crop(area)
+        open_page(self.driver)  # the boxes as a new lesson has them
+
+        def differing(a, b):
+            return sum(1 for v in ImageChops.difference(a, b).convert("L").getdata() if v)
+        # A line or a letter out of place differs in hundreds of pixels; an
+        # engine may smooth a few pixels of a slanted line differently when
+        # it repaints it.
+        self.assertLess(differing(shots[True], shots[False]), 40,
+                        "the lines and letters shown after the drag are not where the drag left them")
+        self.assertGreater(differing(shots["hidden"], shots[False]), 1000, "no construction shown")
 
     def test_finger_drag_moves_c_as_the_mouse_does(self):
         needs(self.driver, "touch")
@@ -334,6 +362,7 @@ class Tools(PageTest):
         grey = lambda c: is_rgb(c, 192, 192, 192, 24)
         self.assertGreater(s.count_canvas(308, 392, 17, 17, grey), 12, "no eraser cursor at the pointer")
         self.assertEqual(s.count_canvas(312, 396, 9, 9, grey), 0, "the eraser cursor is not a ring")
+
 
 
 class NameAndExit(PageTest):
