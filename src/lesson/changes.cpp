@@ -81,8 +81,13 @@ Changes Lesson::TakeChanges() {
     const ControlState& now = controls_.States()[i];
     ControlState& reported = reported_.controls[i];
     if (everything || !(now == reported)) {
-      if (c.controls.empty()) c.controls.reserve(everything ? static_cast<std::size_t>(kControlCount) : kRoom);
+      if (c.controls.empty()) {
+        const std::size_t room = everything ? static_cast<std::size_t>(kControlCount) : kRoom;
+        c.controls.reserve(room);
+        c.controlsBefore.reserve(room);
+      }
       c.controls.push_back(static_cast<Ctl>(i));
+      c.controlsBefore.push_back(std::move(reported));
       reported = now;
     }
   }

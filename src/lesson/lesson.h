@@ -51,6 +51,9 @@ struct ShownOverlay {
 // rectangles written (merged, tile-aligned, clipped to the area).
 struct Changes {
   std::vector<Ctl> controls;
+  // Beside each of `controls`, the control as it was last reported (nothing
+  // that was on the screen on the first report).
+  std::vector<ControlState> controlsBefore;
   bool title = false;
   // The first report: nothing was shown before it; `before` holds nothing
   // that was on the screen.

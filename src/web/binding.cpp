@@ -321,14 +321,14 @@ class Session {
  private:
   static constexpr std::size_t kKinds = static_cast<std::size_t>(OverlayKind::ChoiceRing) + 1;
 
-  void WriteControl(Ctl c);
+  void WriteControl(Ctl c, const ControlState* before);
   void WriteLine(int i, const OverlayObject* before);
   void WriteLabel(int i, const OverlayObject* before);
   void WritePicture(int i, const PictureObject& p, const OverlayObject* before);
   void WriteRaster(const std::vector<PixelRect>& rects);
   // Where the page is told `caption`: its offset in captions_ plus one, or
   // 0 when the page was last told the same.
-  std::int32_t Caption(std::optional<std::string>& sent, const std::string& caption);
+  std::int32_t Caption(const std::string& caption);
   void WriteRequests(bool title);
 
   WebPlatform platform_;
@@ -337,7 +337,6 @@ class Session {
   std::vector<const LineObject*> lines_;
   std::vector<const LabelObject*> labels_;
   std::array<int, kKinds> lineStart_ = MakeStarts(), labelStart_ = MakeStarts();
-  std::array<std::optional<std::string>, kControlCount> controlSent_;
 
   std::array<std::int32_t, kFieldCount> header_{};
   std::vector<std::int32_t> controlRecords_, labelRecords_, pictureRecords_, rectRecords_;
@@ -507,20 +506,20 @@ const std::string& Session::Layout() {
   return j.Text();
 }
 
-std::int32_t Session::Caption(std::optional<std::string>& sent, const std::string& caption) {
-  if (sent && *sent == caption) return 0;
-  sent = caption;
+std::int32_t Session::Caption(const std::string& caption) {
   const std::size_t at = captions_.size();
   captions_.append(caption);
   captions_.push_back('\0');
   return static_cast<std::int32_t>(at + 1);
 }
 
-void Session::WriteControl(Ctl c) {
+// `before` is the control as the page was last told of it, or null when the
+// page was told nothing yet.
+void Session::WriteControl(Ctl c, const ControlState* before) {
   const ControlState& s = lesson_.ctl(c);
   const int i = static_cast<int>(c);
   const bool on = LayoutOf(c).kind == Kind::OptionButton ? s.selected : s.checked;
-  const std::int32_t caption = Caption(controlSent_[static_cast<std::size_t>(i)], s.caption);
+  const std::int32_t caption = before && before->caption == s.caption ? 0 : Caption(s.caption);
   if (caption != 0) captionSlots_.emplace_back(&controlRecords_, controlRecords_.size() + 5);
   controlRecords_.insert(controlRecords_.end(), {i, s.enabled, s.visible, on, s.bold, caption});
 }
@@ -668,7 +667,8 @@ const std::int32_t* Session::Changes() {
   captions_.clear();
   captionSlots_.clear();
 
-  for (const Ctl c : ch.controls) WriteControl(c);
+  for (std::size_t k = 0; k < ch.controls.size(); ++k)
+    WriteControl(ch.controls[k], ch.everything ? nullptr : &ch.controlsBefore[k]);
 
   const Overlay& o = lesson_.overlay();
   bool shape = false, ring = false;

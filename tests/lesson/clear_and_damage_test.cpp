@@ -377,6 +377,10 @@ TEST(ChangeRecord, NamesExactlyWhatDiffersFromTheLastFrame) {
       if (!(controls[static_cast<std::size_t>(i)] == f.ctl(static_cast<Ctl>(i))))
         changedControls.push_back(static_cast<Ctl>(i));
     EXPECT_EQ(c.controls, changedControls);
+    ASSERT_EQ(c.controlsBefore.size(), c.controls.size());
+    for (std::size_t k = 0; k < c.controls.size(); ++k)
+      EXPECT_EQ(c.controlsBefore[k], controls[static_cast<std::size_t>(c.controls[k])])
+          << "control " << static_cast<int>(c.controls[k]);
 
     std::vector<std::string> changed, reported;
     const auto now = ObjectsOf(f.overlay());
