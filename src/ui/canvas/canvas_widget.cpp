@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPainter>
+#include <cmath>
 #include <utility>
 
 #include "controls/layout_rules.h"
@@ -50,10 +51,21 @@ void CanvasWidget::PaintFocusMark(QPainter& p) const {
 }
 
 // The surface is made when the window is first shown as a window of its own;
-// inside a graphics view (the reduced window) a native window cannot be.
+// inside a graphics view (the reduced window) a native window cannot be. At
+// a factor that puts the canvas's corner between device pixels (a window
+// fitted to its screen) a window of its own would sit on the pixel nearest,
+// and its edges would fall a pixel from where the main window draws them:
+// the canvas stays among the widgets there.
 void CanvasWidget::showEvent(QShowEvent* e) {
   QFrame::showEvent(e);
-  if (surface_ == nullptr && window()->graphicsProxyWidget() == nullptr) MakeSurface();
+  if (surface_ == nullptr && window()->graphicsProxyWidget() == nullptr && OnWholeDevicePixels()) MakeSurface();
+}
+
+bool CanvasWidget::OnWholeDevicePixels() const {
+  const qreal ratio = window()->devicePixelRatio();
+  const QPointF corner = QPointF(mapTo(window(), QPoint(0, 0))) * ratio;
+  const auto whole = [](qreal v) { return std::abs(v - std::round(v)) < 1e-6; };
+  return whole(corner.x()) && whole(corner.y());
 }
 
 void CanvasWidget::MakeSurface() {

@@ -33,6 +33,8 @@ class CanvasWidget : public QFrame {
  private:
   void PaintFocusMark(QPainter& p) const;
   void MakeSurface();
+  // Whether the canvas's corner lies on a whole device pixel of its window.
+  bool OnWholeDevicePixels() const;
   void PaintSurface(QPainter& p, QImage* buffer, const QRegion& region);
   void Input(QEvent* e);
 
