@@ -32,12 +32,10 @@ struct Fixture {
     for (const QRect& x : d.Rects()) out += x;
     return out;
   }
-  // What the screen is painted from: the index through the palette the
-  // window's buffer is written with, which must agree with the colour table.
+  // What the screen is painted from, which must agree with the indices.
   QRgb Shown(int x, int y) const {
-    const QRgb written = view.palette()[view.image().pixelIndex(x, y)];
-    EXPECT_EQ(written, view.image().pixel(x, y)) << x << "," << y;
-    return written;
+    EXPECT_EQ(view.screen().pixel(x, y), view.image().pixel(x, y)) << x << "," << y;
+    return view.screen().pixel(x, y);
   }
 };
 

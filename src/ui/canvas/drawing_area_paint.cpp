@@ -192,7 +192,7 @@ void DrawingArea::CopyChanged(QPainter& p, QImage& screen, const QRegion& region
     if (!box.isEmpty()) pieces.push_back(box);
   });
   const QPoint offset(static_cast<int>(p.deviceTransform().dx()), static_cast<int>(p.deviceTransform().dy()));
-  const QImage& from = raster_.image();
+  const QImage& from = raster_.screen();
   // Within the area, the raster and the window's image (a window made
   // smaller than its layout shows only part of the area).
   const QRect bounds = rect().intersected(from.rect()).intersected(screen.rect().translated(-offset));
@@ -201,17 +201,17 @@ void DrawingArea::CopyChanged(QPainter& p, QImage& screen, const QRegion& region
   const auto toLine = static_cast<std::size_t>(screen.bytesPerLine());
   const uchar* source = from.constBits();
   const auto fromLine = static_cast<std::size_t>(from.bytesPerLine());
-  const RasterView::Palette& palette = raster_.palette();
   // Each pixel once: the pieces overlap (a line's chain of boxes, a label
-  // over a changed piece), and each pixel costs a conversion.
+  // over a changed piece).
   QRegion copy;
   for (const QRect& piece : pieces) copy += piece.intersected(bounds);
   copy &= region;
   for (const QRect& r : copy) {
     for (int y = r.top(); y <= r.bottom(); ++y) {
-      const uchar* src = source + static_cast<std::size_t>(y) * fromLine;
-      auto* dst = reinterpret_cast<QRgb*>(to + static_cast<std::size_t>(y + offset.y()) * toLine) + offset.x();
-      for (int x = r.left(); x <= r.right(); ++x) dst[x] = palette[src[x]];
+      const uchar* src = source + static_cast<std::size_t>(y) * fromLine + static_cast<std::size_t>(r.left()) * 4;
+      uchar* dst = to + static_cast<std::size_t>(y + offset.y()) * toLine +
+                   static_cast<std::size_t>(r.left() + offset.x()) * 4;
+      std::memcpy(dst, src, static_cast<std::size_t>(r.width()) * 4);
     }
   }
 }

@@ -1,7 +1,10 @@
 // The raster as the screen shows it: an image of the raster's palette
 // indices with the palette as its colour table (what the printed page
-// embeds and a scaled window samples), which the canvas converts through the
-// palette straight into the window's buffer (Writes). The model reports
+// embeds and a scaled window samples), and beside it the same pixels in
+// 32-bit RGB, the window buffer's own format (Writes): each pixel is
+// converted once when it changes, and a repaint is a plain copy of rows
+// (converting at every repaint costs more: a moved line or letter repaints
+// the raster under it, unchanged). The model reports
 // which rectangles it wrote, and a mark redrawn in place writes mostly the
 // same pixels again: only the reported rows are compared, and only the
 // boxes of the pixels that changed are repainted.
@@ -33,10 +36,10 @@ class RasterView {
 
   // The palette indices, with the palette as the colour table.
   const QImage& image() const { return image_; }
-  // Each index's pixel in a buffer of a format Writes accepts.
-  const Palette& palette() const { return palette_; }
-  // The buffers the palette's pixels are written into as they are: 32-bit
-  // RGB, with an opaque alpha or none.
+  // The same pixels in 32-bit RGB.
+  const QImage& screen() const { return screen_; }
+  // The buffers screen()'s rows are copied into as they are: 32-bit RGB,
+  // with an opaque alpha or none.
   static bool Writes(QImage::Format f) {
     return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32_Premultiplied || f == QImage::Format_ARGB32;
   }
@@ -44,6 +47,7 @@ class RasterView {
  private:
   Palette palette_;
   QImage image_;
+  QImage screen_;
 };
 
 }  // namespace lesson::ui
