@@ -209,8 +209,8 @@ void DrawingArea::CopyChanged(QPainter& p, QImage& screen, const QRegion& region
   for (const QRect& r : copy) {
     for (int y = r.top(); y <= r.bottom(); ++y) {
       const uchar* src = source + static_cast<std::size_t>(y) * fromLine + static_cast<std::size_t>(r.left()) * 4;
-      uchar* dst = to + static_cast<std::size_t>(y + offset.y()) * toLine +
-                   static_cast<std::size_t>(r.left() + offset.x()) * 4;
+      uchar* dst =
+          to + static_cast<std::size_t>(y + offset.y()) * toLine + static_cast<std::size_t>(r.left() + offset.x()) * 4;
       std::memcpy(dst, src, static_cast<std::size_t>(r.width()) * 4);
     }
   }
