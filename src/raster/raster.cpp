@@ -115,7 +115,10 @@ std::vector<PixelRect> Raster::TakeDamage() {
   // Room for every run at once (a run starts at each set bit whose lower
   // neighbour is clear): one allocation a frame rather than one per doubling.
   std::size_t runs = 0;
-  for (int ty = 0; ty < tilesY; ++ty) runs += static_cast<std::size_t>(std::popcount(damage[ty] & ~(damage[ty] << 1)));
+  // Untouched rows are skipped: without a population-count instruction in the
+  // baseline, each count is a library call.
+  for (int ty = 0; ty < tilesY; ++ty)
+    if (damage[ty] != 0) runs += static_cast<std::size_t>(std::popcount(damage[ty] & ~(damage[ty] << 1)));
   if (runs == 0) return rects;
   rects.reserve(runs);
   for (int ty = 0;; ++ty) {
