@@ -3,7 +3,7 @@ and after mouse and finger input, the same points the desktop window's
 tests look at."""
 import unittest
 
-from PIL import ImageChops
+from PIL import ImageChops, ImageDraw
 
 from harness import (ANGLE, AREA_LEFT, AREA_TOP, EXIT, GRID, INITIAL_SCREEN, LINE, MEMO, PRINT, SLOT_MARK_1, SLOT_MARK_2,
                      THIN_ERASER, Input, PageTest, click_element, describe, is_blue, is_dark, is_grid_grey,
@@ -168,9 +168,20 @@ class Dragging(PageTest):
                 for b in boxes:
                     click_element(self.driver, b)
             shots[shown_first] = self.shot().image.crop(area)
+        # The letters ℓ and m stand still; WebKitGTK may smooth their
+        # pictures differently for a while after the page repaints, which
+        # says nothing about where the drag left the figure.
+        still = self.driver.execute_script(
+            "return Array.from(document.querySelectorAll('.picture'), (e) => {"
+            "  const r = e.getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom]; });")
         open_page(self.driver)  # the boxes as a new lesson has them
 
         def differing(a, b):
+            a, b = a.copy(), b.copy()
+            for left, top, right, bottom in still:
+                box = (left - AREA_LEFT, top - AREA_TOP, right - AREA_LEFT - 1, bottom - AREA_TOP - 1)
+                ImageDraw.Draw(a).rectangle(box, fill="white")
+                ImageDraw.Draw(b).rectangle(box, fill="white")
             return sum(1 for v in ImageChops.difference(a, b).convert("L").getdata() if v)
         # A line or a letter out of place differs in hundreds of pixels; an
         # engine may smooth a few pixels of a slanted line differently when
