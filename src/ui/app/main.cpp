@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QScreen>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #if defined(__GLIBC__)
@@ -78,32 +79,44 @@ int main(int argc, char** argv) {
     }
   }
 
-  lesson::ui::QtPlatform platform;
-  lesson::ui::MainWindow window(platform);
-  platform.SetWindow(&window);
-  lesson::ui::InstallFigureCopy(window, *window.canvas()->area());
-  std::unique_ptr<lesson::ui::PresentationStage> stage;
-  std::unique_ptr<lesson::ui::ShrunkView> view;
-  if (command.size.mode == lesson::ui::WindowSize::Mode::Fit) {
-    // On a screen smaller than the window, the stage shows it reduced, as
-    // the window is shown there without the option.
-    if (reduce < 1.0) view = std::make_unique<lesson::ui::ShrunkView>(window, reduce);
-    stage = std::make_unique<lesson::ui::PresentationStage>(
-        window, view ? static_cast<QWidget&>(*view) : static_cast<QWidget&>(window));
-    stage->ShowOnScreen();
-  } else if (reduce < 1.0) {
-    view = std::make_unique<lesson::ui::ShrunkView>(window, reduce);
-    view->show();
-  } else {
-    window.show();
+  int status = 0;
+  {
+    lesson::ui::QtPlatform platform;
+    lesson::ui::MainWindow window(platform);
+    platform.SetWindow(&window);
+    lesson::ui::InstallFigureCopy(window, *window.canvas()->area());
+    std::unique_ptr<lesson::ui::PresentationStage> stage;
+    std::unique_ptr<lesson::ui::ShrunkView> view;
+    if (command.size.mode == lesson::ui::WindowSize::Mode::Fit) {
+      // On a screen smaller than the window, the stage shows it reduced, as
+      // the window is shown there without the option.
+      if (reduce < 1.0) view = std::make_unique<lesson::ui::ShrunkView>(window, reduce);
+      stage = std::make_unique<lesson::ui::PresentationStage>(
+          window, view ? static_cast<QWidget&>(*view) : static_cast<QWidget&>(window));
+      stage->ShowOnScreen();
+    } else if (reduce < 1.0) {
+      view = std::make_unique<lesson::ui::ShrunkView>(window, reduce);
+      view->show();
+    } else {
+      window.show();
+    }
+    // Decoding the icon's seven bitmaps would hold up the first frame; a
+    // window manager takes the icon whenever it comes.
+    lesson::ui::AfterFirstPaint(window, [] { QApplication::setWindowIcon(lesson::ui::LessonIcon()); });
+    lesson::ui::FrameTrace::InstallFromEnvironment(window.window());
+    status = app->exec();
+    // The window outlives the stage or view that holds it.
+    if (stage && !view) window.setParent(nullptr);
+    view.reset();
   }
-  // Decoding the icon's seven bitmaps would hold up the first frame; a
-  // window manager takes the icon whenever it comes.
-  lesson::ui::AfterFirstPaint(window, [] { QApplication::setWindowIcon(lesson::ui::LessonIcon()); });
-  lesson::ui::FrameTrace::InstallFromEnvironment(window.window());
-  const int status = app->exec();
-  // The window outlives the stage or view that holds it.
-  if (stage && !view) window.setParent(nullptr);
-  view.reset();
+  // Qt 6.4's Wayland plugin can hang for good tearing down its connection:
+  // its event thread waits in wl_display_read_events for a read the main
+  // thread prepared, while the main thread waits for that thread to end.
+  // The lesson's own objects are gone by now, so under Wayland the process
+  // ends here rather than be left running with no window.
+  if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+    std::fflush(nullptr);
+    std::_Exit(status);
+  }
   return status;
 }
