@@ -1,6 +1,7 @@
 // Application set-up; see app_setup.h.
 #include "ui/app/app_setup.h"
 
+#include <fontconfig/fontconfig.h>
 #include <QApplication>
 #include <QEvent>
 #include <QLibraryInfo>
@@ -8,7 +9,6 @@
 #include <QTimer>
 #include <QTranslator>
 #include <QWidget>
-#include <fontconfig/fontconfig.h>
 #include <utility>
 
 namespace lesson::ui {
