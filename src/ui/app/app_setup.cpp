@@ -1,6 +1,7 @@
 // Application set-up; see app_setup.h.
 #include "ui/app/app_setup.h"
 
+#include <fontconfig/fontconfig.h>
 #include <QApplication>
 #include <QEvent>
 #include <QLibraryInfo>
@@ -57,5 +58,15 @@ class AfterPaint : public QObject {
 }  // namespace
 
 void AfterFirstPaint(QWidget& widget, std::function<void()> then) { new AfterPaint(widget, std::move(then)); }
+
+// Qt's font database takes the configuration fontconfig made current; had it
+// asked first, fontconfig would only have read the same files once more.
+FontConfigReader::FontConfigReader() : thread_([] { FcInit(); }) {}
+
+FontConfigReader::~FontConfigReader() { Wait(); }
+
+void FontConfigReader::Wait() {
+  if (thread_.joinable()) thread_.join();
+}
 
 }  // namespace lesson::ui

@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QString>
 #include <functional>
+#include <thread>
 
 class QApplication;
 class QWidget;
@@ -23,5 +24,21 @@ QIcon LessonIcon();
 // Runs `then` once the widget's first paint is over (from the event loop,
 // after the frame is out): for what the first frame need not wait for.
 void AfterFirstPaint(QWidget& widget, std::function<void()> then);
+
+// Reads fontconfig's configuration and its font caches on a thread of its
+// own from construction, while the application connects to the display:
+// the first font needs them, and the first frame would wait the few
+// milliseconds their files take to parse. Wait() before the first font.
+class FontConfigReader {
+ public:
+  FontConfigReader();
+  ~FontConfigReader();
+  FontConfigReader(const FontConfigReader&) = delete;
+  FontConfigReader& operator=(const FontConfigReader&) = delete;
+  void Wait();
+
+ private:
+  std::thread thread_;
+};
 
 }  // namespace lesson::ui

@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
     case CommandLine::Action::Run: break;
   }
 
+  lesson::ui::FontConfigReader fontConfig;
   std::unique_ptr<QApplication> app;
   {
     const lesson::ui::DisplayGuard guard;
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
   }
   QGuiApplication::setDesktopFileName(QStringLiteral("jp.heikousen.heikousen"));
   lesson::ui::LoadQtJapanese(*app);
+  fontConfig.Wait();
   if (!lesson::ui::AnyJapaneseFaceInstalled()) Print(stderr, lesson::ui::NoJapaneseFaceWarning() + QLatin1Char('\n'));
 
   // The factor is chosen from the screen before any window exists. Qt
