@@ -32,8 +32,13 @@ the same page with a canvas of the raster's size to which each frame puts
 as many pixels as the lesson's raster changes in a frame of this drag (at
 the median), as one block: the least a page that shows the drag pays.
 
-Usage: page_bench.py PAGE [MOVES] [--step MODULE] [--breakdown]
+With --longest N (the timeline traced too) the N frames of the drag with
+the most main-thread time are listed, each with its longest tasks and what
+ran inside them: where the maxima come from.
+
+Usage: page_bench.py PAGE [MOVES] [--step MODULE] [--breakdown] [--longest N]
 """
+import bisect
 import json
 import os
 import re
@@ -53,6 +58,7 @@ import harness  # noqa: E402
 # and the frames' own events (BeginMainFrame, PipelineReporter).
 CATEGORIES = "toplevel,benchmark"
 TIMELINE = "devtools.timeline"
+GC = "disabled-by-default-v8.gc"
 CHUNK = 100
 
 
@@ -115,6 +121,10 @@ def drag(driver, moves):
     i = harness.Input(driver)
     cx, cy = 300, 350
     events, reads = [], []
+    # What the pages opened before left (each opening of the lesson leaves a
+    # module's memory behind) is collected now, not by a major collection in
+    # the middle of the drag, which a page opened once never pays for.
+    driver.execute_cdp_cmd("HeapProfiler.collectGarbage", {})
     trace_events(driver)
     i.press_canvas(cx, cy)
     t0 = time.monotonic()  # the trace's clock on Linux
@@ -155,6 +165,7 @@ def analyse(window, reads, events):
     # Frames that handled a move of the drag; those while the log was read
     # (when no move comes) are left out.
     per_frame = []
+    spans = []  # each counted frame's tasks, for --longest
     k = j = 0
     previous = frames[0]
     while k < len(tasks) and tasks[k][0] < previous:
@@ -163,8 +174,10 @@ def analyse(window, reads, events):
         j += 1
     for f in frames[1:]:
         busy = 0
+        held = []
         while k < len(tasks) and tasks[k][0] < f:
             busy += tasks[k][1]
+            held.append(tasks[k])
             k += 1
         moved = False
         while j < len(inputs) and inputs[j] < f:
@@ -172,6 +185,7 @@ def analyse(window, reads, events):
             j += 1
         if moved:
             per_frame.append(busy / 1000.0)
+            spans.append(held)
         previous = f
     intervals = [(b - a) / 1000.0 for a, b in zip(frames, frames[1:])]
     dropped = 0
@@ -189,7 +203,24 @@ def analyse(window, reads, events):
     for e in main:
         if TIMELINE in e.get("cat", "") and e["ts"] >= frames[0]:
             kinds[e["name"]] = kinds.get(e["name"], 0) + e.get("tdur", e["dur"])
-    return per_frame, intervals, dropped, kinds
+    return per_frame, intervals, dropped, kinds, (spans, main)
+
+
+def longest(per_frame, detail, count):
+    """The `count` frames with the most main-thread time, each with its
+    longest tasks and, inside each, the timeline's longest events: what ran."""
+    spans, main = detail
+    timeline = sorted((e for e in main if TIMELINE in e.get("cat", "") or GC in e.get("cat", "")), key=lambda e: e["ts"])
+    starts = [e["ts"] for e in timeline]
+    print("the %d longest frames of the drag (ms; each task's longest events inside it):" % count)
+    for n in sorted(range(len(per_frame)), key=lambda n: -per_frame[n])[:count]:
+        print("  frame %d: %.2f" % (n, per_frame[n]))
+        for ts, dur in sorted(spans[n], key=lambda t: -t[1])[:3]:
+            lo = bisect.bisect_left(starts, ts)
+            inside = [e for e in timeline[lo:] if e["ts"] < ts + dur]
+            what = ", ".join("%s %.2f" % (e["name"], e.get("tdur", e["dur"]) / 1000.0)
+                             for e in sorted(inside, key=lambda e: -e.get("tdur", e["dur"]))[:6])
+            print("    task %.2f: %s" % (dur / 1000.0, what or "-"))
 
 
 # The painting floor's change a frame: as many pixels as the lesson's
@@ -264,13 +295,18 @@ def main():
     breakdown = "--breakdown" in args
     if breakdown:
         args.remove("--breakdown")
+    count = 0
+    if "--longest" in args:
+        k = args.index("--longest")
+        count = int(args[k + 1])
+        del args[k:k + 2]
     if "--step" in args:
         k = args.index("--step")
         module = args[k + 1]
         del args[k:k + 2]
     page = os.path.abspath(args[0])
     moves = int(args[1]) if len(args) > 1 else 2000
-    driver = browser(CATEGORIES + "," + TIMELINE if breakdown else CATEGORIES)
+    driver = browser(CATEGORIES + "," + TIMELINE + ("," + GC if count else "") if breakdown or count else CATEGORIES)
     try:
         if module:
             print(drag_step(driver, module), "(in Chromium)")
@@ -291,7 +327,7 @@ def main():
         profile = driver.execute_cdp_cmd("Profiler.stop", {})["profile"] if breakdown else None
     finally:
         harness.stop_browser(driver)
-    per_frame, intervals, dropped, kinds = analyse(window, reads, events)
+    per_frame, intervals, dropped, kinds, detail = analyse(window, reads, events)
     refresh = statistics.median(intervals)
     med, worst = statistics.median(per_frame), max(per_frame)
     print("page: %s, %d bytes (%.0f KB; target at most 1 MB)" % (page, os.path.getsize(page),
@@ -313,6 +349,8 @@ def main():
         for name, us in sorted(kinds.items(), key=lambda kv: -kv[1])[:25]:
             print("  %-40s %7.3f" % (name, us / 1000.0 / max(1, len(per_frame))))
         script_profile(profile, len(per_frame))
+    if count:
+        longest(per_frame, detail, count)
 
 
 if __name__ == "__main__":
