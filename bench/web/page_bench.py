@@ -10,7 +10,8 @@ thread in its top-level tasks (input dispatch, the animation-frame
 callback, style, layout, paint, commit) from the end of one BeginMainFrame
 to the end of the next; waits for the compositor do not count. A frame is dropped
 when the compositor reports it so (PipelineReporter, STATE_DROPPED) while
-the drag runs.
+the drag runs. The moments the harness reads the trace (every 100 moves)
+count in neither: the frame that holds one carries the trace's own flush.
 
 With --step MODULE (bench/web's drag step built for the web as one
 script), it first runs that in a page of its own and prints its line
@@ -58,8 +59,9 @@ import harness  # noqa: E402
 # and the frames' own events (BeginMainFrame, PipelineReporter).
 CATEGORIES = "toplevel,benchmark"
 TIMELINE = "devtools.timeline"
-GC = "disabled-by-default-v8.gc"
+GC = ("disabled-by-default-v8.gc", "blink_gc")
 CHUNK = 100
+READ_SETTLES = 50000  # µs after a read of the log in which its flush may still run
 
 
 def browser(categories=CATEGORIES):
@@ -121,10 +123,6 @@ def drag(driver, moves):
     i = harness.Input(driver)
     cx, cy = 300, 350
     events, reads = [], []
-    # What the pages opened before left (each opening of the lesson leaves a
-    # module's memory behind) is collected now, not by a major collection in
-    # the middle of the drag, which a page opened once never pays for.
-    driver.execute_cdp_cmd("HeapProfiler.collectGarbage", {})
     trace_events(driver)
     i.press_canvas(cx, cy)
     t0 = time.monotonic()  # the trace's clock on Linux
@@ -163,7 +161,10 @@ def analyse(window, reads, events):
     inputs = sorted(e["ts"] for e in main if e["name"] == "WidgetBaseInputHandler::OnHandleInputEvent")
     frames = sorted(e["ts"] + e["dur"] for e in main if e["name"] == "ProxyMain::BeginMainFrame")
     # Frames that handled a move of the drag; those while the log was read
-    # (when no move comes) are left out.
+    # (when no move comes) are left out, and so are those that end a read's
+    # moment: ChromeDriver ends and restarts the trace to hand it over, and
+    # the renderer flushes its trace on its main thread (a task of 1-3 ms
+    # with nothing of the page in it, in the frame after every read).
     per_frame = []
     spans = []  # each counted frame's tasks, for --longest
     k = j = 0
@@ -183,7 +184,7 @@ def analyse(window, reads, events):
         while j < len(inputs) and inputs[j] < f:
             moved = True
             j += 1
-        if moved:
+        if moved and not any(r0 <= f and previous <= r1 + READ_SETTLES for r0, r1 in reads):
             per_frame.append(busy / 1000.0)
             spans.append(held)
         previous = f
@@ -192,7 +193,7 @@ def analyse(window, reads, events):
     for e in inside:
         if e.get("name") != "PipelineReporter" or e["pid"] != pid:
             continue
-        if any(r0 <= e["ts"] <= r1 + 50000 for r0, r1 in reads):
+        if any(r0 <= e["ts"] <= r1 + READ_SETTLES for r0, r1 in reads):
             continue
         rep = e.get("args", {}).get("frame_reporter", {}) or e.get("args", {}).get("chrome_frame_reporter", {})
         if rep.get("state") == "STATE_DROPPED":
@@ -210,7 +211,7 @@ def longest(per_frame, detail, count):
     """The `count` frames with the most main-thread time, each with its
     longest tasks and, inside each, the timeline's longest events: what ran."""
     spans, main = detail
-    timeline = sorted((e for e in main if TIMELINE in e.get("cat", "") or GC in e.get("cat", "")), key=lambda e: e["ts"])
+    timeline = sorted((e for e in main if any(c in e.get("cat", "") for c in (TIMELINE,) + GC)), key=lambda e: e["ts"])
     starts = [e["ts"] for e in timeline]
     print("the %d longest frames of the drag (ms; each task's longest events inside it):" % count)
     for n in sorted(range(len(per_frame)), key=lambda n: -per_frame[n])[:count]:
@@ -306,7 +307,7 @@ def main():
         del args[k:k + 2]
     page = os.path.abspath(args[0])
     moves = int(args[1]) if len(args) > 1 else 2000
-    driver = browser(CATEGORIES + "," + TIMELINE + ("," + GC if count else "") if breakdown or count else CATEGORIES)
+    driver = browser(",".join((CATEGORIES, TIMELINE) + (GC if count else ())) if breakdown or count else CATEGORIES)
     try:
         if module:
             print(drag_step(driver, module), "(in Chromium)")
