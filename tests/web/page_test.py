@@ -61,7 +61,7 @@ class NoRequests(unittest.TestCase):
             else:  # what the page itself would have loaded
                 loaded = driver.execute_script(
                     "return performance.getEntriesByType('resource').map((e) => e.name)"
-                    ".filter((n) => !n.startsWith('data:') && !n.startsWith('blob:'))")
+                    ".filter((n) => !n.startsWith('data:'))")
                 self.assertEqual(loaded, [], "the page asked for more than itself")
 
             # What script in the page might try, one way after another.
