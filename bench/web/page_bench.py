@@ -10,7 +10,8 @@ thread in its top-level tasks (input dispatch, the animation-frame
 callback, style, layout, paint, commit) from the end of one BeginMainFrame
 to the end of the next; waits for the compositor do not count. A frame is dropped
 when the compositor reports it so (PipelineReporter, STATE_DROPPED) while
-the drag runs.
+the drag runs. The moments the harness reads the trace (every 100 moves)
+count in neither: the frame that holds one carries the trace's own flush.
 
 With --step MODULE (bench/web's drag step built for the web as one
 script), it first runs that in a page of its own and prints its line
@@ -32,8 +33,13 @@ the same page with a canvas of the raster's size to which each frame puts
 as many pixels as the lesson's raster changes in a frame of this drag (at
 the median), as one block: the least a page that shows the drag pays.
 
-Usage: page_bench.py PAGE [MOVES] [--step MODULE] [--breakdown]
+With --longest N (the timeline traced too) the N frames of the drag with
+the most main-thread time are listed, each with its longest tasks and what
+ran inside them: where the maxima come from.
+
+Usage: page_bench.py PAGE [MOVES] [--step MODULE] [--breakdown] [--longest N]
 """
+import bisect
 import json
 import os
 import re
@@ -53,7 +59,9 @@ import harness  # noqa: E402
 # and the frames' own events (BeginMainFrame, PipelineReporter).
 CATEGORIES = "toplevel,benchmark"
 TIMELINE = "devtools.timeline"
+GC = ("disabled-by-default-v8.gc", "blink_gc")
 CHUNK = 100
+READ_SETTLES = 50000  # µs after a read of the log in which its flush may still run
 
 
 def browser(categories=CATEGORIES):
@@ -153,8 +161,12 @@ def analyse(window, reads, events):
     inputs = sorted(e["ts"] for e in main if e["name"] == "WidgetBaseInputHandler::OnHandleInputEvent")
     frames = sorted(e["ts"] + e["dur"] for e in main if e["name"] == "ProxyMain::BeginMainFrame")
     # Frames that handled a move of the drag; those while the log was read
-    # (when no move comes) are left out.
+    # (when no move comes) are left out, and so are those that end a read's
+    # moment: ChromeDriver ends and restarts the trace to hand it over, and
+    # the renderer flushes its trace on its main thread (a task of 1-3 ms
+    # with nothing of the page in it, in the frame after every read).
     per_frame = []
+    spans = []  # each counted frame's tasks, for --longest
     k = j = 0
     previous = frames[0]
     while k < len(tasks) and tasks[k][0] < previous:
@@ -163,22 +175,25 @@ def analyse(window, reads, events):
         j += 1
     for f in frames[1:]:
         busy = 0
+        held = []
         while k < len(tasks) and tasks[k][0] < f:
             busy += tasks[k][1]
+            held.append(tasks[k])
             k += 1
         moved = False
         while j < len(inputs) and inputs[j] < f:
             moved = True
             j += 1
-        if moved:
+        if moved and not any(r0 <= f and previous <= r1 + READ_SETTLES for r0, r1 in reads):
             per_frame.append(busy / 1000.0)
+            spans.append(held)
         previous = f
     intervals = [(b - a) / 1000.0 for a, b in zip(frames, frames[1:])]
     dropped = 0
     for e in inside:
         if e.get("name") != "PipelineReporter" or e["pid"] != pid:
             continue
-        if any(r0 <= e["ts"] <= r1 + 50000 for r0, r1 in reads):
+        if any(r0 <= e["ts"] <= r1 + READ_SETTLES for r0, r1 in reads):
             continue
         rep = e.get("args", {}).get("frame_reporter", {}) or e.get("args", {}).get("chrome_frame_reporter", {})
         if rep.get("state") == "STATE_DROPPED":
@@ -189,7 +204,24 @@ def analyse(window, reads, events):
     for e in main:
         if TIMELINE in e.get("cat", "") and e["ts"] >= frames[0]:
             kinds[e["name"]] = kinds.get(e["name"], 0) + e.get("tdur", e["dur"])
-    return per_frame, intervals, dropped, kinds
+    return per_frame, intervals, dropped, kinds, (spans, main)
+
+
+def longest(per_frame, detail, count):
+    """The `count` frames with the most main-thread time, each with its
+    longest tasks and, inside each, the timeline's longest events: what ran."""
+    spans, main = detail
+    timeline = sorted((e for e in main if any(c in e.get("cat", "") for c in (TIMELINE,) + GC)), key=lambda e: e["ts"])
+    starts = [e["ts"] for e in timeline]
+    print("the %d longest frames of the drag (ms; each task's longest events inside it):" % count)
+    for n in sorted(range(len(per_frame)), key=lambda n: -per_frame[n])[:count]:
+        print("  frame %d: %.2f" % (n, per_frame[n]))
+        for ts, dur in sorted(spans[n], key=lambda t: -t[1])[:3]:
+            lo = bisect.bisect_left(starts, ts)
+            inside = [e for e in timeline[lo:] if e["ts"] < ts + dur]
+            what = ", ".join("%s %.2f" % (e["name"], e.get("tdur", e["dur"]) / 1000.0)
+                             for e in sorted(inside, key=lambda e: -e.get("tdur", e["dur"]))[:6])
+            print("    task %.2f: %s" % (dur / 1000.0, what or "-"))
 
 
 # The painting floor's change a frame: as many pixels as the lesson's
@@ -264,13 +296,18 @@ def main():
     breakdown = "--breakdown" in args
     if breakdown:
         args.remove("--breakdown")
+    count = 0
+    if "--longest" in args:
+        k = args.index("--longest")
+        count = int(args[k + 1])
+        del args[k:k + 2]
     if "--step" in args:
         k = args.index("--step")
         module = args[k + 1]
         del args[k:k + 2]
     page = os.path.abspath(args[0])
     moves = int(args[1]) if len(args) > 1 else 2000
-    driver = browser(CATEGORIES + "," + TIMELINE if breakdown else CATEGORIES)
+    driver = browser(",".join((CATEGORIES, TIMELINE) + (GC if count else ())) if breakdown or count else CATEGORIES)
     try:
         if module:
             print(drag_step(driver, module), "(in Chromium)")
@@ -291,7 +328,7 @@ def main():
         profile = driver.execute_cdp_cmd("Profiler.stop", {})["profile"] if breakdown else None
     finally:
         harness.stop_browser(driver)
-    per_frame, intervals, dropped, kinds = analyse(window, reads, events)
+    per_frame, intervals, dropped, kinds, detail = analyse(window, reads, events)
     refresh = statistics.median(intervals)
     med, worst = statistics.median(per_frame), max(per_frame)
     print("page: %s, %d bytes (%.0f KB; target at most 1 MB)" % (page, os.path.getsize(page),
@@ -313,6 +350,8 @@ def main():
         for name, us in sorted(kinds.items(), key=lambda kv: -kv[1])[:25]:
             print("  %-40s %7.3f" % (name, us / 1000.0 / max(1, len(per_frame))))
         script_profile(profile, len(per_frame))
+    if count:
+        longest(per_frame, detail, count)
 
 
 if __name__ == "__main__":

@@ -138,14 +138,16 @@ def desktop_entry(key):
 
 def csp_of(script_hashes, style, site):
     """Nothing may be fetched, framed, submitted or connected to; the inline
-    blocks run by their hashes, and WebAssembly may be compiled. On a web
+    blocks run by their hashes, and WebAssembly may be compiled. Images come
+    only from the page itself (the still of the raster is an object of the
+    page's own memory). On a web
     host the page may also take its manifest, icons and worker from its own
     folder."""
     return "; ".join([
         "default-src 'none'",
         "script-src " + " ".join(script_hashes) + " 'wasm-unsafe-eval'",
         "style-src " + sha256(style),
-        "img-src data:" + (" 'self'" if site else ""),
+        "img-src data: blob:" + (" 'self'" if site else ""),
         "font-src data:",
     ] + (["manifest-src 'self'", "worker-src 'self'"] if site else []) + [
         "base-uri 'none'",

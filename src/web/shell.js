@@ -159,7 +159,8 @@
     win.id = 'window';
     const L = {
       layout, win, controls: [], lines: [], labels: [], pictures: [],
-      raster: null, ctx: null, image: null, imageBuffer: null, still: null, stillTimer: 0, stillEnlarged: false,
+      raster: null, ctx: null, image: null, imageBuffer: null,
+      still: null, stillTimer: 0, stillEnlarged: false, stillAsked: 0, stillUrl: null,
       area: null, shape: null, scheduled: false, ended: false,
     };
 
@@ -725,11 +726,23 @@
   // marks stay crisp at the printer's resolution.
   const STILL_DELAY_MS = 300;
 
+  // The still's picture: the image it shows, and the object address it
+  // held before given back.
+  function showStill(L, src, enlarged) {
+    if (L.stillUrl) URL.revokeObjectURL(L.stillUrl);
+    L.stillUrl = src.startsWith('blob:') ? src : null;
+    L.still.src = src;
+    L.stillEnlarged = enlarged;
+  }
+
+  // Taken at once (the print is laid out right after): the raster encoded
+  // on the main thread, the only way every engine has to do it at once.
   function takeStill(enlarge) {
     const L = lesson;
     if (!L || L.ended) return null;
     clearTimeout(L.stillTimer);
     L.stillTimer = 0;
+    ++L.stillAsked;  // a still encoded in the background for earlier is not wanted now
     let source = L.raster;
     if (enlarge > 1) {
       source = document.createElement('canvas');
@@ -739,9 +752,24 @@
       ctx.imageSmoothingEnabled = false;
       ctx.drawImage(L.raster, 0, 0, source.width, source.height);
     }
-    L.still.src = source.toDataURL('image/png');
-    L.stillEnlarged = enlarge > 1;
+    showStill(L, source.toDataURL('image/png'), enlarge > 1);
     return L.still;
+  }
+
+  // Kept current while nobody prints: encoded by the browser in the
+  // background (a whole raster as PNG is a few milliseconds' work, which on
+  // the main thread would hold up a drag that pauses and goes on), shown
+  // unless the raster was taken since for a print.
+  function refreshStill() {
+    const L = lesson;
+    if (!L || L.ended) return;
+    if (!L.raster.toBlob) return void takeStill(1);
+    clearTimeout(L.stillTimer);
+    L.stillTimer = 0;
+    const asked = ++L.stillAsked;
+    L.raster.toBlob((blob) => {
+      if (blob && lesson === L && !L.ended && L.stillAsked === asked) showStill(L, URL.createObjectURL(blob), false);
+    }, 'image/png');
   }
 
   // While the raster keeps changing (a drag) one timer waits and is sent on
@@ -754,7 +782,7 @@
       L.stillTimer = setTimeout(() => {
         const left = L.stillDue - performance.now();
         if (left > 0) wait(left);
-        else takeStill(1);
+        else refreshStill();
       }, ms);
     };
     wait(STILL_DELAY_MS);
@@ -769,7 +797,7 @@
 
   function printDone() {
     const L = lesson;
-    if (L && !L.ended && L.stillEnlarged) takeStill(1);
+    if (L && !L.ended && L.stillEnlarged) refreshStill();
   }
 
   // The browser's print dialog returns no outcome; once it is closed the
@@ -791,6 +819,7 @@
     const L = lesson;
     L.ended = true;
     clearTimeout(L.stillTimer);
+    if (L.stillUrl) URL.revokeObjectURL(L.stillUrl);
     if (document.fullscreenElement && document.exitFullscreen) document.exitFullscreen().catch(() => {});
     window.close();
     L.win.remove();

@@ -165,6 +165,45 @@ class Printing(PageTest):
         finally:
             self.driver.print_media(False)
 
+    def test_a_print_as_the_still_is_being_encoded_prints_the_figure_as_it_is_then(self):
+        needs(self.driver, "print-media")
+        # The page's background still of the raster is held as the browser
+        # encodes it: the encoder is given the raster as it was asked for.
+        self.driver.execute_script("""
+          window.__held = [];
+          const encode = HTMLCanvasElement.prototype.toBlob;
+          HTMLCanvasElement.prototype.toBlob = function (done, type) {
+            const copy = document.createElement('canvas');
+            copy.width = this.width;
+            copy.height = this.height;
+            copy.getContext('2d').drawImage(this, 0, 0);
+            __held.push(() => encode.call(copy, done, type));
+          };""")
+        self.input.click_client(*MEMO)
+        self.input.drag_canvas((100, 262), (300, 262))
+        wait_for(self.driver, lambda: self.driver.execute_script("return __held.length"), timeout=5,
+                 what="the still to be asked for")
+        self.input.drag_canvas((100, 412), (300, 412))
+        settle(self.driver)
+        # The browser's print starts before the earlier still is ready.
+        self.driver.execute_script("window.dispatchEvent(new Event('beforeprint'));")
+        self.driver.print_media(True)
+        try:
+            self.driver.execute_script("for (const f of __held.splice(0)) f();")
+            time.sleep(0.5)
+            settle(self.driver)
+            shown = shot(self.driver)
+            shown.save("print-while-encoding")
+            left, top, width = self.driver.execute_script(
+                "const r = document.getElementById('window').getBoundingClientRect(); return [r.left, r.top, r.width];")
+            s = Shot(shown.image, width / WINDOW_W, (left, top))
+            for what, (x, y) in (("the first stroke", (210, 262)), ("the stroke drawn last", (210, 412))):
+                with self.subTest(what):
+                    c = s.canvas(x, y)
+                    self.assertTrue(is_red(c), "%s at canvas %d,%d is %s in the print" % (what, x, y, describe(c)))
+        finally:
+            self.driver.print_media(False)
+
 
 @unittest.skipUnless(engines.ENGINE == "webkit", "WebKitGTK's own printing")
 class WebKitPrinting(unittest.TestCase):
