@@ -122,6 +122,7 @@ class DrawingArea : public QWidget {
   void PaintNameLabel(const Layer& layer);
   void PaintPictures(const Layer& layer);
   static bool OneToOne(QPainter& p);
+  static QPoint DeviceOffset(QPainter& p);
   QImage* WindowImage(QPainter& p) const;
   void CopyChanged(QPainter& p, QImage& screen, const QRegion& region, bool keeps);
   void DrawRaster(QPainter& p, const QRect& r) const;
@@ -164,6 +165,8 @@ class DrawingArea : public QWidget {
   // the merged boxes asked to be repainted.
   std::vector<QRect> changed_;
   QRegion asked_;
+  // CopyChanged's pieces, kept for their room.
+  std::vector<QRect> pieces_;
   // The window image the area last painted into.
   struct Painted {
     const uchar* bits = nullptr;
