@@ -103,6 +103,8 @@ class DrawingArea : public QWidget {
   void Announce(const QString& words);
   // Input (drawing_area_events.cpp): Qt's rounded pointer places made exact.
   static void TrackExactPointer();
+  // A move to p (area coordinates) with those buttons held.
+  void MoveTo(Qt::MouseButtons buttons, QPointF p);
 
   // Painting (drawing_area_paint.cpp): one frame's painter and what it paints.
   struct Layer {
