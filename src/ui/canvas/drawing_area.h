@@ -34,6 +34,7 @@
 #include <functional>
 #include <vector>
 
+#include "controls/layout_rules.h"
 #include "lesson/lesson.h"
 #include "ui/canvas/damage.h"
 #include "ui/canvas/raster_view.h"
@@ -163,9 +164,15 @@ class DrawingArea : public QWidget {
   std::function<void(bool move)> afterEvent_;
   RasterView raster_;
   Damage damage_;  // what the frame being made repaints
-  // Since the window last painted this area: the pieces that changed, and
-  // the merged boxes asked to be repainted.
+  Damage bands_;   // of it, the boxes round the lines that moved
+  // Since the window last painted this area: the pieces that changed, the
+  // lines that left their places (taken off by their reach, line_reach.h),
+  // and the merged boxes asked to be repainted. Past a frame's worth they
+  // are dropped and the next frame copies its whole region (a scaled window
+  // never copies them).
   std::vector<QRect> changed_;
+  std::vector<LineStroke> leaving_;
+  bool changedDropped_ = false;
   QRegion asked_;
   // CopyChanged's pieces, kept for their room.
   std::vector<QRect> pieces_;

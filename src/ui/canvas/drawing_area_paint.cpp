@@ -10,6 +10,7 @@
 #include "controls/layout_rules.h"
 #include "ui/canvas/canvas_surface.h"
 #include "ui/canvas/drawing_area.h"
+#include "ui/canvas/line_reach.h"
 #include "ui/canvas/overlay_widgets.h"
 #include "ui/canvas/straight_line.h"
 #include "ui/window/convert.h"
@@ -205,8 +206,10 @@ void DrawingArea::CopyChanged(QPainter& p, QImage& screen, const QRegion& region
   // made anew for another screen) holds nothing of it yet; nor does one that
   // is cleared before each paint (a buffer with an alpha channel).
   const Painted into{screen.constBits(), screen.size(), screen.bytesPerLine()};
-  const QRegion unasked = keeps && into == paintedInto_ ? region.subtracted(asked_) : region;
+  const QRegion unasked =
+      keeps && into == paintedInto_ && !changedDropped_ ? region.subtracted(asked_) : region;
   paintedInto_ = into;
+  changedDropped_ = false;
   // The pieces, each within the repainted region and the buffer.
   const QPoint offset = DeviceOffset(p);
   // Within the area and the window's image (a window made smaller than its
@@ -225,10 +228,34 @@ void DrawingArea::CopyChanged(QPainter& p, QImage& screen, const QRegion& region
   changed_.clear();
   asked_ = QRegion();
   for (const QRect& r : unasked) add(r);
+  // What is blended over what lies below (the letters, the pictures, the
+  // smooth ring) is drawn again over the raster, never over itself.
   ForEachLabel([&](const LabelWidget& w, const LabelObject& l) {
     if (w.measured) add(Box(l, w));
   });
+  for (const LetterPicture* picture : {pictureL_, pictureM_})
+    if (!picture->isHidden()) add(picture->geometry());
+  add(Bounds(lesson_.shown().choiceRing));
   raster_.CopyScreen(pieces_, screen, offset);
+  // The lines that left: the raster again under their old reach, within the
+  // region (its rectangles lie in bands of rows, left to right).
+  const QImage& from = raster_.screen();
+  uchar* to = screen.bits();  // one detach check, not one per row
+  const qsizetype toLine = screen.bytesPerLine();
+  for (const LineStroke& line : leaving_) {
+    auto band = region.begin();
+    ForEachRowOfReach(line, [&](int y, int left, int right) {
+      if (y < bounds.top() || y > bounds.bottom()) return;
+      while (band != region.end() && band->bottom() < y) ++band;
+      for (auto r = band; r != region.end() && r->top() <= y; ++r) {
+        const int x0 = std::max({left, r->left(), bounds.left()}), x1 = std::min({right, r->right(), bounds.right()});
+        if (x0 > x1) continue;
+        std::memcpy(to + (y + offset.y()) * toLine + qsizetype{x0 + offset.x()} * 4,
+                    from.constScanLine(y) + qsizetype{x0} * 4, static_cast<std::size_t>(x1 - x0 + 1) * 4);
+      }
+    });
+  }
+  leaving_.clear();
 }
 
 // As a label widget of its own would paint it: the ground when it has one,

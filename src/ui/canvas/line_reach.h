@@ -1,0 +1,23 @@
+// The pixels a line of the overlay may cover, row by row: those whose
+// centres lie within half its width and a margin of its segment. The
+// painter's thick lines stay within a fifth of a pixel of that (round caps
+// reach no farther); its 1-pixel lines with square caps, walked pixel by
+// pixel, within a pixel. So a line that moved is taken off the screen by
+// copying the raster back under its reach alone, not under the boxes around
+// it (DrawingArea::Band, whose boxes hold the reach).
+#pragma once
+
+#include <functional>
+
+#include "controls/layout_rules.h"
+
+namespace lesson::ui {
+
+// How far beyond half the width the reach goes.
+inline double ReachMargin(const LineStroke& s) { return s.squareCaps ? 1.5 : 1.0; }
+
+// Calls row(y, left, right) for each row the reach crosses, with its first
+// and last column.
+void ForEachRowOfReach(const LineStroke& s, const std::function<void(int y, int left, int right)>& row);
+
+}  // namespace lesson::ui
