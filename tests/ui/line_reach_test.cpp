@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,8 @@ TEST(LineReach, HoldsEveryPixelThePainterGivesTheLine) {
         l.width = width;
         l.x1 = 80 + angle % 3 * 0.3;
         l.y1 = 80 - angle % 2 * 0.4;
-        l.x2 = l.x1 + length * std::cos(angle * M_PI / 180);
-        l.y2 = l.y1 + length * std::sin(angle * M_PI / 180);
+        l.x2 = l.x1 + length * std::cos(angle * std::numbers::pi / 180);
+        l.y2 = l.y1 + length * std::sin(angle * std::numbers::pi / 180);
         const LineStroke s = StrokeOf(l);
         QImage image(kSize, kSize, QImage::Format_RGB32);
         image.fill(kGround);
@@ -50,8 +51,7 @@ TEST(LineReach, HoldsEveryPixelThePainterGivesTheLine) {
             ++inked;
             if (!reach[y][x] && outside++ == 0) first = std::to_string(x) + "," + std::to_string(y);
           }
-        EXPECT_EQ(outside, 0) << "width " << width << " angle " << angle << " length " << length << ": from "
-                              << first;
+        EXPECT_EQ(outside, 0) << "width " << width << " angle " << angle << " length " << length << ": from " << first;
         if (inked > 0) ++lines;
       }
   EXPECT_GT(lines, 1000);

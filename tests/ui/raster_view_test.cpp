@@ -90,9 +90,9 @@ TEST(RasterView, TheScreenIsCopiedUnderTheUnionOfThePiecesAndNowhereElse) {
   constexpr QRgb kBefore = qRgb(1, 2, 3);
   QImage to(kW + 10, kH + 10, QImage::Format_RGB32);
   to.fill(kBefore);
-  std::vector<QRect> pieces = {QRect(10, 10, 30, 20),  QRect(20, 15, 40, 30),  QRect(60, 12, 5, 5),
-                               QRect(41, 30, 10, 10),  QRect(100, 10, 1, 1),   QRect(150, 150, 80, 80),
-                               QRect(-20, 100, 30, 3), QRect(10, 10, 30, 20),  QRect(0, 199, 200, 1),
+  std::vector<QRect> pieces = {QRect(10, 10, 30, 20),  QRect(20, 15, 40, 30), QRect(60, 12, 5, 5),
+                               QRect(41, 30, 10, 10),  QRect(100, 10, 1, 1),  QRect(150, 150, 80, 80),
+                               QRect(-20, 100, 30, 3), QRect(10, 10, 30, 20), QRect(0, 199, 200, 1),
                                QRect(300, 300, 5, 5),  QRect(30, 44, 40, 2)};
   QRegion expected;
   for (const QRect& r : pieces) expected += r.intersected(QRect(0, 0, kW, kH));

@@ -206,8 +206,7 @@ void DrawingArea::CopyChanged(QPainter& p, QImage& screen, const QRegion& region
   // made anew for another screen) holds nothing of it yet; nor does one that
   // is cleared before each paint (a buffer with an alpha channel).
   const Painted into{screen.constBits(), screen.size(), screen.bytesPerLine()};
-  const QRegion unasked =
-      keeps && into == paintedInto_ && !changedDropped_ ? region.subtracted(asked_) : region;
+  const QRegion unasked = keeps && into == paintedInto_ && !changedDropped_ ? region.subtracted(asked_) : region;
   paintedInto_ = into;
   changedDropped_ = false;
   // The pieces, each within the repainted region and the buffer.
