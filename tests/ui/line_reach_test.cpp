@@ -39,10 +39,14 @@ TEST(LineReach, HoldsEveryPixelThePainterGivesTheLine) {
           p.drawLine(QPointF(s.x1, s.y1), QPointF(s.x2, s.y2));
         }
         std::vector<std::vector<bool>> reach(kSize, std::vector<bool>(kSize, false));
-        ForEachRowOfReach(s, [&](int y, int left, int right) {
-          ASSERT_TRUE(y >= 0 && y < kSize && left >= 0 && right < kSize) << y << ": " << left << ".." << right;
+        std::vector<ReachRow> rows;
+        RowsOfReach(s, rows);
+        int last = -1;
+        for (const auto& [y, left, right] : rows) {
+          ASSERT_TRUE(y > last && y < kSize && left >= 0 && right < kSize) << y << ": " << left << ".." << right;
           for (int x = left; x <= right; ++x) reach[y][x] = true;
-        });
+          last = y;
+        }
         int outside = 0, inked = 0;
         std::string first;
         for (int y = 0; y < kSize; ++y)

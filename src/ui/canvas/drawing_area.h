@@ -37,6 +37,7 @@
 #include "controls/layout_rules.h"
 #include "lesson/lesson.h"
 #include "ui/canvas/damage.h"
+#include "ui/canvas/line_reach.h"
 #include "ui/canvas/raster_view.h"
 #include "ui/window/text_label.h"
 
@@ -174,8 +175,9 @@ class DrawingArea : public QWidget {
   std::vector<LineStroke> leaving_;
   bool changedDropped_ = false;
   QRegion asked_;
-  // CopyChanged's pieces, kept for their room.
+  // CopyChanged's pieces and a leaving line's rows, kept for their room.
   std::vector<QRect> pieces_;
+  std::vector<ReachRow> reach_;
   // The window image the area last painted into.
   struct Painted {
     const uchar* bits = nullptr;

@@ -243,8 +243,9 @@ void DrawingArea::CopyChanged(QPainter& p, QImage& screen, const QRegion& region
   const qsizetype toLine = screen.bytesPerLine();
   for (const LineStroke& line : leaving_) {
     auto band = region.begin();
-    ForEachRowOfReach(line, [&](int y, int left, int right) {
-      if (y < bounds.top() || y > bounds.bottom()) return;
+    RowsOfReach(line, reach_);
+    for (const auto& [y, left, right] : reach_) {
+      if (y < bounds.top() || y > bounds.bottom()) continue;
       while (band != region.end() && band->bottom() < y) ++band;
       for (auto r = band; r != region.end() && r->top() <= y; ++r) {
         const int x0 = std::max({left, r->left(), bounds.left()}), x1 = std::min({right, r->right(), bounds.right()});
@@ -252,7 +253,7 @@ void DrawingArea::CopyChanged(QPainter& p, QImage& screen, const QRegion& region
         std::memcpy(to + (y + offset.y()) * toLine + qsizetype{x0 + offset.x()} * 4,
                     from.constScanLine(y) + qsizetype{x0} * 4, static_cast<std::size_t>(x1 - x0 + 1) * 4);
       }
-    });
+    }
   }
   leaving_.clear();
 }

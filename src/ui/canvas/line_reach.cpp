@@ -29,7 +29,8 @@ void Disc(Span& span, double cx, double cy, double r, double at) {
 
 }  // namespace
 
-void ForEachRowOfReach(const LineStroke& s, const std::function<void(int y, int left, int right)>& row) {
+void RowsOfReach(const LineStroke& s, std::vector<ReachRow>& rows) {
+  rows.clear();
   const double r = s.width / 2.0 + ReachMargin(s);
   const double dx = s.x2 - s.x1, dy = s.y2 - s.y1;
   const double length2 = dx * dx + dy * dy, length = std::sqrt(length2);
@@ -69,7 +70,7 @@ void ForEachRowOfReach(const LineStroke& s, const std::function<void(int y, int 
     // The columns whose centres lie within.
     const int left = static_cast<int>(std::ceil(span.lo - 0.5));
     const int right = static_cast<int>(std::floor(span.hi - 0.5));
-    if (left <= right) row(y, left, right);
+    if (left <= right) rows.push_back({y, left, right});
   }
 }
 

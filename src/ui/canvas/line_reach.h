@@ -7,7 +7,7 @@
 // it (DrawingArea::Band, whose boxes hold the reach).
 #pragma once
 
-#include <functional>
+#include <vector>
 
 #include "controls/layout_rules.h"
 
@@ -16,8 +16,11 @@ namespace lesson::ui {
 // How far beyond half the width the reach goes.
 inline double ReachMargin(const LineStroke& s) { return s.squareCaps ? 1.5 : 1.0; }
 
-// Calls row(y, left, right) for each row the reach crosses, with its first
-// and last column.
-void ForEachRowOfReach(const LineStroke& s, const std::function<void(int y, int left, int right)>& row);
+// A row the reach crosses, with its first and last column.
+struct ReachRow {
+  int y, left, right;
+};
+// The rows from top to bottom, into `rows` (emptied first).
+void RowsOfReach(const LineStroke& s, std::vector<ReachRow>& rows);
 
 }  // namespace lesson::ui
