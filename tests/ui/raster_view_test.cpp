@@ -79,5 +79,34 @@ TEST(RasterView, ARectangleReachingBeyondTheImageIsClippedToIt) {
   EXPECT_TRUE(f.Copy(QRect(kW, 0, 10, 10)).isEmpty());
 }
 
+// A frame's pieces overlap and reach past the raster; what lies in none of
+// them keeps the frame before.
+TEST(RasterView, TheScreenIsCopiedUnderTheUnionOfThePiecesAndNowhereElse) {
+  Fixture f;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) f.Set(x, y, static_cast<std::uint8_t>((x + 3 * y) % 256));
+  f.Copy(QRect(0, 0, kW, kH));
+  const QPoint offset(5, 7);
+  constexpr QRgb kBefore = qRgb(1, 2, 3);
+  QImage to(kW + 10, kH + 10, QImage::Format_RGB32);
+  to.fill(kBefore);
+  std::vector<QRect> pieces = {QRect(10, 10, 30, 20),  QRect(20, 15, 40, 30), QRect(60, 12, 5, 5),
+                               QRect(41, 30, 10, 10),  QRect(100, 10, 1, 1),  QRect(150, 150, 80, 80),
+                               QRect(-20, 100, 30, 3), QRect(10, 10, 30, 20), QRect(0, 199, 200, 1),
+                               QRect(300, 300, 5, 5),  QRect(30, 44, 40, 2)};
+  QRegion expected;
+  for (const QRect& r : pieces) expected += r.intersected(QRect(0, 0, kW, kH));
+  f.view.CopyScreen(pieces, to, offset);
+  int wrong = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const QRgb want = expected.contains(QPoint(x, y)) ? f.Shown(x, y) : kBefore;
+      if (to.pixel(x + offset.x(), y + offset.y()) != want && wrong++ < 5) ADD_FAILURE() << x << "," << y;
+    }
+  EXPECT_EQ(wrong, 0);
+  // Nothing beyond the raster's place in the buffer is touched.
+  for (int x = 0; x < to.width(); ++x) EXPECT_EQ(to.pixel(x, 0), kBefore);
+}
+
 }  // namespace
 }  // namespace lesson::ui

@@ -86,6 +86,8 @@ void CanvasWidget::MakeSurface() {
 
 // Bottom to top: the frame where asked, then the area's layers.
 void CanvasWidget::PaintSurface(QPainter& p, QImage* buffer, const QRegion& region) {
+  // Asked before anything is painted.
+  const bool keeps = buffer != nullptr && Keeps(p, *buffer, region);
   // As the widget paints itself: its ground, then the frame or the focus mark.
   const QRegion ring = region.subtracted(area_->geometry());
   if (!ring.isEmpty()) {
@@ -103,10 +105,20 @@ void CanvasWidget::PaintSurface(QPainter& p, QImage* buffer, const QRegion& regi
   if (inside.isEmpty()) return;
   p.save();
   p.translate(area_->pos());
-  // A buffer without an alpha channel keeps the frame before.
-  const bool keeps = buffer != nullptr && !buffer->hasAlphaChannel();
   area_->PaintLayers(p, inside.translated(-area_->pos()), buffer, keeps, true);
   p.restore();
+}
+
+// Whether the buffer still holds the frame before where it is repainted: a
+// backing store clears what it repaints in a buffer whose alpha it uses, and
+// leaves it in one that is opaque, whatever its format (Qt's xcb store hands
+// an opaque window a buffer with alpha, which blends faster, and clears
+// nothing). Every pixel of a frame is opaque, so a cleared one shows it.
+bool CanvasWidget::Keeps(QPainter& p, const QImage& buffer, const QRegion& region) {
+  if (!buffer.hasAlphaChannel()) return true;
+  if (region.isEmpty()) return false;
+  const QPoint probe = p.deviceTransform().map(region.begin()->topLeft());
+  return buffer.rect().contains(probe) && qAlpha(buffer.pixel(probe)) != 0;
 }
 
 void CanvasWidget::Input(QEvent* e) {

@@ -36,6 +36,7 @@ class CanvasWidget : public QFrame {
   // Whether the canvas's corner lies on a whole device pixel of its window.
   bool OnWholeDevicePixels() const;
   void PaintSurface(QPainter& p, QImage* buffer, const QRegion& region);
+  static bool Keeps(QPainter& p, const QImage& buffer, const QRegion& region);
   void Input(QEvent* e);
 
   DrawingArea* area_;

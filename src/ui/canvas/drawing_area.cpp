@@ -169,7 +169,11 @@ void DrawingArea::Show(const Changes& changes) {
         damage_.Add(Bounds(o.choiceRing));
         break;
       default:
-        if (!changes.everything) Band(std::get<LineObject>(before), o.lines[o.LineIndex(id)], damage_);
+        if (!changes.everything) {
+          const auto& was = std::get<LineObject>(before);
+          Band(was, o.lines[o.LineIndex(id)], bands_);
+          if (was.visible) leaving_.push_back(StrokeOf(was));
+        }
         break;
     }
   }
@@ -181,10 +185,18 @@ void DrawingArea::Show(const Changes& changes) {
     PlaceLabelWidgets();
     labelWidgetsBehind_ = false;
   }
-  if (!damage_.Empty()) {
+  if (!damage_.Empty() || !bands_.Empty()) {
     // What changed, before the pieces are merged: inside the merged boxes
-    // the rest of the screen is as it was.
+    // the rest of the screen is as it was. Round a moved line only its old
+    // reach changed (leaving_); its boxes are repainted.
     for (const QRect& r : damage_.Rects(Damage::Merge::No)) changed_.push_back(r);
+    for (const QRect& r : bands_.Rects(Damage::Merge::No)) damage_.Add(r);
+    constexpr std::size_t kMostPieces = 4096, kMostLines = 512;
+    if (changed_.size() > kMostPieces || leaving_.size() > kMostLines) {
+      changed_.clear();
+      leaving_.clear();
+      changedDropped_ = true;
+    }
     QRegion repaint;
     for (const QRect& r : damage_.Rects()) repaint += r;
     asked_ += repaint;
@@ -195,6 +207,7 @@ void DrawingArea::Show(const Changes& changes) {
       update(repaint);
   }
   damage_.Clear();
+  bands_.Clear();
 }
 
 void DrawingArea::UseSurface(CanvasSurface* surface, QPoint offset) {

@@ -34,8 +34,10 @@
 #include <functional>
 #include <vector>
 
+#include "controls/layout_rules.h"
 #include "lesson/lesson.h"
 #include "ui/canvas/damage.h"
+#include "ui/canvas/line_reach.h"
 #include "ui/canvas/raster_view.h"
 #include "ui/window/text_label.h"
 
@@ -103,6 +105,8 @@ class DrawingArea : public QWidget {
   void Announce(const QString& words);
   // Input (drawing_area_events.cpp): Qt's rounded pointer places made exact.
   static void TrackExactPointer();
+  // A move to p (area coordinates) with those buttons held.
+  void MoveTo(Qt::MouseButtons buttons, QPointF p);
 
   // Painting (drawing_area_paint.cpp): one frame's painter and what it paints.
   struct Layer {
@@ -122,6 +126,7 @@ class DrawingArea : public QWidget {
   void PaintNameLabel(const Layer& layer);
   void PaintPictures(const Layer& layer);
   static bool OneToOne(QPainter& p);
+  static QPoint DeviceOffset(QPainter& p);
   QImage* WindowImage(QPainter& p) const;
   void CopyChanged(QPainter& p, QImage& screen, const QRegion& region, bool keeps);
   void DrawRaster(QPainter& p, const QRect& r) const;
@@ -160,10 +165,19 @@ class DrawingArea : public QWidget {
   std::function<void(bool move)> afterEvent_;
   RasterView raster_;
   Damage damage_;  // what the frame being made repaints
-  // Since the window last painted this area: the pieces that changed, and
-  // the merged boxes asked to be repainted.
+  Damage bands_;   // of it, the boxes round the lines that moved
+  // Since the window last painted this area: the pieces that changed, the
+  // lines that left their places (taken off by their reach, line_reach.h),
+  // and the merged boxes asked to be repainted. Past a frame's worth they
+  // are dropped and the next frame copies its whole region (a scaled window
+  // never copies them).
   std::vector<QRect> changed_;
+  std::vector<LineStroke> leaving_;
+  bool changedDropped_ = false;
   QRegion asked_;
+  // CopyChanged's pieces and a leaving line's rows, kept for their room.
+  std::vector<QRect> pieces_;
+  std::vector<ReachRow> reach_;
   // The window image the area last painted into.
   struct Painted {
     const uchar* bits = nullptr;

@@ -39,12 +39,14 @@ class ExactPointer : public QObject {
     }();
     return *p;
   }
-  // The place of `e` in `w`'s coordinates, exact where the window saw it.
-  QPointF In(const QWidget& w, const QMouseEvent& e) const {
+  // The place of `e` in `w`'s coordinates, exact where the window saw it;
+  // else `local`, what e says it is in w.
+  QPointF In(const QWidget& w, const QMouseEvent& e, QPointF local) const {
     if (!seen_ || e.timestamp() != timestamp_ || e.type() != type_ || e.globalPosition().toPoint() != global_.toPoint())
-      return e.position();
+      return local;
     return w.mapFromGlobal(global_);
   }
+  QPointF In(const QWidget& w, const QMouseEvent& e) const { return In(w, e, e.position()); }
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override {
@@ -82,9 +84,12 @@ void DrawingArea::mousePressEvent(QMouseEvent* e) {
 }
 
 void DrawingArea::mouseMoveEvent(QMouseEvent* e) {
-  const QPointF p = ExactPointer::Get().In(*this, *e);
-  lesson_.PointerMove(static_cast<ButtonSet>(e->buttons().toInt()), p.x(), p.y());
   e->accept();
+  MoveTo(e->buttons(), ExactPointer::Get().In(*this, *e));
+}
+
+void DrawingArea::MoveTo(Qt::MouseButtons buttons, QPointF p) {
+  lesson_.PointerMove(static_cast<ButtonSet>(buttons.toInt()), p.x(), p.y());
   afterEvent_(true);
 }
 
@@ -121,6 +126,10 @@ void DrawingArea::RoutePointer(const QMouseEvent& e, QPointF at) {
     pointerTarget_ = nullptr;
   }
   if (target == nullptr) return;
+  // A move over the area itself, most of a drag's events: straight to the
+  // lesson, at the place mouseMoveEvent would take, without a copy of the
+  // event sent through the application.
+  if (target == this && type == QEvent::MouseMove) return MoveTo(e.buttons(), ExactPointer::Get().In(*this, e, at));
   const QPointF local = at - QPointF(target == this ? QPoint() : target->mapTo(this, QPoint()));
   QMouseEvent routed(type, local, e.scenePosition(), e.globalPosition(), e.button(), e.buttons(), e.modifiers(),
                      e.pointingDevice());

@@ -10,7 +10,9 @@
 #include "controls/layout_rules.h"
 #include "ui/canvas/canvas_surface.h"
 #include "ui/canvas/drawing_area.h"
+#include "ui/canvas/line_reach.h"
 #include "ui/canvas/overlay_widgets.h"
+#include "ui/canvas/straight_line.h"
 #include "ui/window/convert.h"
 
 namespace lesson::ui {
@@ -63,18 +65,41 @@ void DrawingArea::PaintRaster(const Layer& layer) {
 }
 
 // Aliased, like the raster's own segments: a line covers whole pixels, and
-// the pixels beside it keep the raster's colours (the marks' seeds stay visible).
+// the pixels beside it keep the raster's colours (the marks' seeds stay
+// visible). Into a buffer drawn 1:1, a horizontal or vertical line's body is
+// written straight into it and the painter draws only its ends, where the
+// region reaches them.
 void DrawingArea::PaintLines(const Layer& layer) const {
   QPainter& p = layer.p;
   p.setRenderHint(QPainter::Antialiasing, false);
+  const bool direct = layer.buffer != nullptr && layer.oneToOne && RasterView::Writes(layer.buffer->format());
+  const QPoint offset = direct ? DeviceOffset(p) : QPoint();
+  bool clipped = false;  // the painter's clip is not the region's
   for (const LineObject& l : lesson_.shown().lines) {
     if (!l.visible) continue;
-    if (!layer.region.intersects(Bounds(l))) continue;
+    const QRect bounds = Bounds(l);
+    if (!layer.region.intersects(bounds)) continue;
     const LineStroke s = StrokeOf(l);
-    p.setPen(
-        QPen(ToQColor(l.color), s.width, Qt::SolidLine, s.squareCaps ? Qt::SquareCap : Qt::RoundCap, Qt::RoundJoin));
+    const QColor colour = ToQColor(l.color);
+    const StraightParts parts = direct ? StraightPartsOf(s, bounds) : StraightParts{};
+    if (!parts.body.isEmpty()) {
+      for (const QRect& r : layer.region) FillBuffer(*layer.buffer, offset, r.intersected(parts.body), colour.rgb());
+      if (!layer.region.intersects(parts.head) && !layer.region.intersects(parts.tail)) continue;
+      p.setClipRegion(layer.region.intersected(QRegion(parts.head).united(parts.tail)));
+      clipped = true;
+    } else if (clipped) {
+      p.setClipRegion(layer.region);
+      clipped = false;
+    }
+    p.setPen(QPen(colour, s.width, Qt::SolidLine, s.squareCaps ? Qt::SquareCap : Qt::RoundCap, Qt::RoundJoin));
     p.drawLine(QPointF(s.x1, s.y1), QPointF(s.x2, s.y2));
   }
+  if (clipped) p.setClipRegion(layer.region);
+}
+
+// Where the painter puts the area's origin in its device, when it only moves it.
+QPoint DrawingArea::DeviceOffset(QPainter& p) {
+  return {static_cast<int>(p.deviceTransform().dx()), static_cast<int>(p.deviceTransform().dy())};
 }
 
 // Aliased, one pixel wide.
@@ -175,45 +200,62 @@ QImage* DrawingArea::WindowImage(QPainter& p) const {
 // exposure). Elsewhere in the repainted region the image still holds the
 // frame before, which is what it must show there: the lines drawn again over
 // it cover the same pixels with the same colours. Rows are copied as they
-// are, without the painter: the copies are many and small.
+// are, without the painter, each pixel once: the copies are many and small.
 void DrawingArea::CopyChanged(QPainter& p, QImage& screen, const QRegion& region, bool keeps) {
   // A window image this area has not painted before (the first frame, one
   // made anew for another screen) holds nothing of it yet; nor does one that
   // is cleared before each paint (a buffer with an alpha channel).
   const Painted into{screen.constBits(), screen.size(), screen.bytesPerLine()};
-  const QRegion unasked = keeps && into == paintedInto_ ? region.subtracted(asked_) : region;
+  const QRegion unasked = keeps && into == paintedInto_ && !changedDropped_ ? region.subtracted(asked_) : region;
   paintedInto_ = into;
-  std::vector<QRect> pieces = std::move(changed_);
+  changedDropped_ = false;
+  // The pieces, each within the repainted region and the buffer.
+  const QPoint offset = DeviceOffset(p);
+  // Within the area and the window's image (a window made smaller than its
+  // layout shows only part of the area).
+  const QRect bounds = rect().intersected(screen.rect().translated(-offset));
+  pieces_.clear();
+  const auto add = [&](const QRect& piece) {
+    const QRect inside = piece.intersected(bounds);
+    if (inside.isEmpty()) return;
+    for (const QRect& r : region) {
+      const QRect q = inside.intersected(r);
+      if (!q.isEmpty()) pieces_.push_back(q);
+    }
+  };
+  for (const QRect& r : changed_) add(r);
   changed_.clear();
   asked_ = QRegion();
-  for (const QRect& r : unasked) pieces.push_back(r);
+  for (const QRect& r : unasked) add(r);
+  // What is blended over what lies below (the letters, the pictures, the
+  // smooth ring) is drawn again over the raster, never over itself.
   ForEachLabel([&](const LabelWidget& w, const LabelObject& l) {
-    const QRect box = w.measured ? Box(l, w) : QRect();
-    if (!box.isEmpty()) pieces.push_back(box);
+    if (w.measured) add(Box(l, w));
   });
-  const QPoint offset(static_cast<int>(p.deviceTransform().dx()), static_cast<int>(p.deviceTransform().dy()));
+  for (const LetterPicture* picture : {pictureL_, pictureM_})
+    if (!picture->isHidden()) add(picture->geometry());
+  add(Bounds(lesson_.shown().choiceRing));
+  raster_.CopyScreen(pieces_, screen, offset);
+  // The lines that left: the raster again under their old reach, within the
+  // region (its rectangles lie in bands of rows, left to right).
   const QImage& from = raster_.screen();
-  // Within the area, the raster and the window's image (a window made
-  // smaller than its layout shows only part of the area).
-  const QRect bounds = rect().intersected(from.rect()).intersected(screen.rect().translated(-offset));
-  // Rows by address: one detach check for the whole copy, not one per row.
-  uchar* to = screen.bits();
-  const auto toLine = static_cast<std::size_t>(screen.bytesPerLine());
-  const uchar* source = from.constBits();
-  const auto fromLine = static_cast<std::size_t>(from.bytesPerLine());
-  // Each pixel once: the pieces overlap (a line's chain of boxes, a label
-  // over a changed piece).
-  QRegion copy;
-  for (const QRect& piece : pieces) copy += piece.intersected(bounds);
-  copy &= region;
-  for (const QRect& r : copy) {
-    for (int y = r.top(); y <= r.bottom(); ++y) {
-      const uchar* src = source + static_cast<std::size_t>(y) * fromLine + static_cast<std::size_t>(r.left()) * 4;
-      uchar* dst =
-          to + static_cast<std::size_t>(y + offset.y()) * toLine + static_cast<std::size_t>(r.left() + offset.x()) * 4;
-      std::memcpy(dst, src, static_cast<std::size_t>(r.width()) * 4);
+  uchar* to = screen.bits();  // one detach check, not one per row
+  const qsizetype toLine = screen.bytesPerLine();
+  for (const LineStroke& line : leaving_) {
+    auto band = region.begin();
+    RowsOfReach(line, reach_);
+    for (const auto& [y, left, right] : reach_) {
+      if (y < bounds.top() || y > bounds.bottom()) continue;
+      while (band != region.end() && band->bottom() < y) ++band;
+      for (auto r = band; r != region.end() && r->top() <= y; ++r) {
+        const int x0 = std::max({left, r->left(), bounds.left()}), x1 = std::min({right, r->right(), bounds.right()});
+        if (x0 > x1) continue;
+        std::memcpy(to + (y + offset.y()) * toLine + qsizetype{x0 + offset.x()} * 4,
+                    from.constScanLine(y) + qsizetype{x0} * 4, static_cast<std::size_t>(x1 - x0 + 1) * 4);
+      }
     }
   }
+  leaving_.clear();
 }
 
 // As a label widget of its own would paint it: the ground when it has one,

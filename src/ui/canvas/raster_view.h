@@ -15,6 +15,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "ui/canvas/damage.h"
 
@@ -44,10 +46,20 @@ class RasterView {
     return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32_Premultiplied || f == QImage::Format_ARGB32;
   }
 
+  // Copies screen()'s pixels under the union of `pieces` (within screen()'s
+  // rectangle) into `to`, a buffer Writes takes, each pixel once however the
+  // pieces overlap: pixel (x, y) goes to (x, y) + offset, which must lie in
+  // `to`. The pieces are left in an unspecified order.
+  void CopyScreen(std::vector<QRect>& pieces, QImage& to, QPoint offset);
+
  private:
   Palette palette_;
   QImage image_;
   QImage screen_;
+  // CopyScreen's scratch, kept for its room: the bands' edges, and the
+  // columns of one band.
+  std::vector<int> edges_;
+  std::vector<std::pair<int, int>> runs_;
 };
 
 }  // namespace lesson::ui
