@@ -237,6 +237,11 @@ TEST_F(WindowTest, DragAcrossALetterIsReceivedWholeByTheCanvas) {
 // moves were merged on their way, so the test compares before and after.)
 TEST_F(WindowTest, ReleaseOutsideTheWindowEndsTheDrag) {
   app().PressCanvas(300, 350);
+  app().GlideCanvas(600, 350);
+  // C has followed before the pointer leaves: a burst of moves may reach the
+  // program merged into its last, which out there C does not follow.
+  ASSERT_TRUE(app().WaitFor([](const QImage& s) { return CountIn(s, CanvasBox(290, 330, 60, 60), IsRed) == 0; },
+                            nullptr, "c-followed"));
   app().GlideCanvas(990, 350);  // client x 1000: beyond the window's right edge
   ASSERT_GT(app().client().x() + 1000, app().client().right()) << "the pointer did not leave the window";
   app().ReleaseCanvas();
