@@ -166,13 +166,15 @@ class Controls {
   // control's state can differ from what it was then. The lesson's record
   // of what changed compares only these.
   std::uint64_t TakeWritten() { return std::exchange(written_, 0); }
+  // Every control's bit.
+  static constexpr std::uint64_t kAllControls = ~std::uint64_t{0} >> (64 - kControlCount);
 
  private:
   static_assert(kControlCount <= 64, "one bit a control");
   static constexpr std::uint64_t Bit(int i) { return std::uint64_t{1} << i; }
 
   std::array<ControlState, kControlCount> states_;
-  std::uint64_t written_ = ~std::uint64_t{0} >> (64 - kControlCount);
+  std::uint64_t written_ = kAllControls;
   std::function<void(Ctl)> onClick_;
 };
 

@@ -76,7 +76,7 @@ Changes Lesson::TakeChanges() {
   if (c.title) reported_.title = title_;
   // Only the controls written since the last report can differ from it.
   const std::uint64_t written = controls_.TakeWritten();
-  for (std::uint64_t w = everything ? ~std::uint64_t{0} >> (64 - kControlCount) : written; w != 0; w &= w - 1) {
+  for (std::uint64_t w = everything ? Controls::kAllControls : written; w != 0; w &= w - 1) {
     const auto i = static_cast<std::size_t>(std::countr_zero(w));
     const ControlState& now = controls_.States()[i];
     ControlState& reported = reported_.controls[i];

@@ -226,11 +226,10 @@ class WebPlatform : public Platform {
 // change, a run of fixed-size records in the session's memory, which the
 // page reads through typed views of the module's memory. Captions travel as
 // UTF-8 addresses, and only where a caption changed since the page was last
-// told it (0 where it did not): a label's by the change record's `before`, a
-// control's by the caption last sent, since the record keeps no `before` of
-// controls. What the lesson asked of the page (the name
-// dialog, print, messages, quit) and the title change seldom: they come as a
-// small JSON text, on the frames where they occur. The page learns the
+// told it (0 where it did not), by the change record's `before`. What the
+// lesson asked of the page (the name dialog, print, messages, quit) and the
+// title change seldom: they come as a small JSON text, on the frames where
+// they occur. The page learns the
 // fields' places from the layout (WriteFrameFormat), so both read one table.
 enum Field : int {
   kControls,
@@ -326,8 +325,7 @@ class Session {
   void WriteLabel(int i, const OverlayObject* before);
   void WritePicture(int i, const PictureObject& p, const OverlayObject* before);
   void WriteRaster(const std::vector<PixelRect>& rects);
-  // Where the page is told `caption`: its offset in captions_ plus one, or
-  // 0 when the page was last told the same.
+  // Where the page is told `caption`: its offset in captions_ plus one.
   std::int32_t Caption(const std::string& caption);
   void WriteRequests(bool title);
 
@@ -556,9 +554,7 @@ void Session::WriteLabel(int i, const OverlayObject* before) {
   }
   std::int32_t caption = 0;
   if (changed & 1) {  // shown as plain text, whatever a pupil typed
-    caption = static_cast<std::int32_t>(captions_.size() + 1);
-    captions_.append(l.caption);
-    captions_.push_back('\0');
+    caption = Caption(l.caption);
     captionSlots_.emplace_back(&labelRecords_, labelRecords_.size() + 1);
   }
   labelRecords_.insert(labelRecords_.end(), {i, caption, WholePixel(l.left), WholePixel(l.top), l.visible, changed});

@@ -569,11 +569,11 @@
     }
     if (M.HEAP32[h + F.shape]) {
       const at = M.HEAP32[h + F.shapeAt] >> 3, D = M.HEAPF64;
-      showCircle(L.shape, D, at, SHAPE_FIELDS, D[at + 4]);
+      showFields(L.shape, D, at, SHAPE_FIELDS, D[at + 4]);
     }
     if (M.HEAP32[h + F.ring]) {
       const at = M.HEAP32[h + F.ringAt] >> 3, D = M.HEAPF64;
-      showCircle(L.ring, D, at, RING_FIELDS, D[at + 6]);
+      showFields(L.ring, D, at, RING_FIELDS, D[at + 6]);
     }
     const rects = M.HEAP32[h + F.rects];
     if (rects) {
@@ -619,9 +619,6 @@
   // around the chosen vertex.
   const SHAPE_FIELDS = [['cx'], ['cy'], ['r'], [null]];
   const RING_FIELDS = [['cx'], ['cy'], ['r'], ['stroke-width'], ['stroke', colourOf], [null]];
-  function showCircle(circle, D, at, fields, bits) {
-    showFields(circle, D, at, fields, bits);
-  }
 
   // `caption` is null where it did not change since the module last told it.
   function showControl(s, i, enabled, visible, on, bold, caption) {

@@ -117,6 +117,7 @@ class DrawingArea : public QWidget {
     QImage* buffer;   // the image drawn into pixel for pixel, if any
     bool keeps;       // it holds the frame before
     bool onSurface;   // the pictures are painted too
+    bool direct;      // rows are written straight into buffer
   };
   void PaintRaster(const Layer& layer);
   void PaintLines(const Layer& layer) const;

@@ -34,7 +34,9 @@ void DrawingArea::PaintLayers(QPainter& p, const QRegion& region, QImage* buffer
   // Nearest neighbour when scaled (pixel ratio 2, the printed page): no blur.
   p.setRenderHint(QPainter::SmoothPixmapTransform, false);
   // The widget's own transform, scaled in a reduced window.
-  const Layer layer{p, region.intersected(rect()), p.transform(), OneToOne(p), buffer, keeps, onSurface};
+  const bool oneToOne = OneToOne(p);
+  const bool direct = buffer != nullptr && oneToOne && RasterView::Writes(buffer->format());
+  const Layer layer{p, region.intersected(rect()), p.transform(), oneToOne, buffer, keeps, onSurface, direct};
   PaintRaster(layer);
   p.setClipRegion(layer.region);
   PaintLines(layer);
@@ -54,7 +56,7 @@ void DrawingArea::PaintRaster(const Layer& layer) {
   if (p.paintEngine() != nullptr && p.paintEngine()->type() == QPaintEngine::Pdf) {
     // No seams between bands show when the page is enlarged.
     p.drawImage(QPoint(0, 0), raster_.image());
-  } else if (layer.buffer != nullptr && layer.oneToOne && RasterView::Writes(layer.buffer->format())) {
+  } else if (layer.direct) {
     CopyChanged(p, *layer.buffer, layer.region, layer.keeps);
   } else {
     for (const QRect& piece : layer.region) {
@@ -72,8 +74,7 @@ void DrawingArea::PaintRaster(const Layer& layer) {
 void DrawingArea::PaintLines(const Layer& layer) const {
   QPainter& p = layer.p;
   p.setRenderHint(QPainter::Antialiasing, false);
-  const bool direct = layer.buffer != nullptr && layer.oneToOne && RasterView::Writes(layer.buffer->format());
-  const QPoint offset = direct ? DeviceOffset(p) : QPoint();
+  const QPoint offset = layer.direct ? DeviceOffset(p) : QPoint();
   bool clipped = false;  // the painter's clip is not the region's
   for (const LineObject& l : lesson_.shown().lines) {
     if (!l.visible) continue;
@@ -81,7 +82,7 @@ void DrawingArea::PaintLines(const Layer& layer) const {
     if (!layer.region.intersects(bounds)) continue;
     const LineStroke s = StrokeOf(l);
     const QColor colour = ToQColor(l.color);
-    const StraightParts parts = direct ? StraightPartsOf(s, bounds) : StraightParts{};
+    const StraightParts parts = layer.direct ? StraightPartsOf(s, bounds) : StraightParts{};
     if (!parts.body.isEmpty()) {
       for (const QRect& r : layer.region) FillBuffer(*layer.buffer, offset, r.intersected(parts.body), colour.rgb());
       if (!layer.region.intersects(parts.head) && !layer.region.intersects(parts.tail)) continue;

@@ -21,8 +21,8 @@ void RasterView::Copy(const std::uint8_t* pixels, std::size_t stride, const QRec
   // Written straight into the image's rows: one detach check, not one per row.
   uchar* bits = image_.bits();
   uchar* rgbBits = screen_.bits();
-  const auto rgbLine = static_cast<std::size_t>(screen_.bytesPerLine());
   const auto line = static_cast<std::size_t>(image_.bytesPerLine());
+  const auto rgbLine = static_cast<std::size_t>(screen_.bytesPerLine());
   const auto count = static_cast<std::size_t>(area.width());
   for (int top = area.top(); top <= area.bottom(); top += kBandRows) {
     const int bottom = std::min(area.bottom(), top + kBandRows - 1);
@@ -45,10 +45,6 @@ void RasterView::Copy(const std::uint8_t* pixels, std::size_t stride, const QRec
     if (first >= 0) damage.Add(QRect(QPoint(left, first), QPoint(right, last)));
   }
 }
-
-}  // namespace lesson::ui
-
-namespace lesson::ui {
 
 // A frame's pieces overlap (a line's chain of boxes, a label over a changed
 // piece): cut into bands of rows at every piece's top and bottom, each band
